@@ -30,6 +30,7 @@
 #include "tandem/bodies.hpp"
 #include "tandem/phase_space.hpp"
 #include "tandem/result.hpp"
+#include "tandem/stop.hpp"
 
 namespace tandem {
 
@@ -102,9 +103,10 @@ struct SurveyRow {
 std::string default_perturber(const std::vector<Body>& planets, double a);
 
 // Every candidate of one body, solved on the calling thread. Throws BodiesError for a
-// perturber that is not among the planets, or a body whose barycentric orbit is unbound.
+// perturber that is not among the planets, or a body whose barycentric orbit is unbound;
+// Stopped when `stop` is set (looked at before each candidate).
 std::vector<SurveyRow> survey_body(const Body& body, const Planets& planets,
-                                   const SurveyOptions& options);
+                                   const SurveyOptions& options, const StopFlag* stop = nullptr);
 
 // The candidate a body is in by the averaged model: among those whose trajectory librates
 // or is a horseshoe, the one with the least |delta_a|/(width/2); rows.size() when none.
@@ -117,8 +119,10 @@ struct BodySurvey {
 };
 
 // survey_body for every body, whole bodies shared among `threads` threads (0: every
-// processor); the result in the order of the bodies, the same bits for any thread count.
+// processor; fewer when the system gives no more); the result in the order of the
+// bodies, the same bits for any thread count. Throws Stopped when `stop` is set.
 std::vector<BodySurvey> survey_bodies(const std::vector<Body>& bodies, const Planets& planets,
-                                      const SurveyOptions& options, unsigned threads = 0);
+                                      const SurveyOptions& options, unsigned threads = 0,
+                                      const StopFlag* stop = nullptr);
 
 }  // namespace tandem

@@ -68,15 +68,14 @@ inline constexpr double max_nbody_length_years = 1e10;
 // The default length for a body with this perturber on this side of it.
 double default_nbody_length(const std::string& perturber, SurveySide side);
 
-// Throws BodiesError for a planet of the list that is not among the planets, and
+// Throws BodiesError for a planet of the list that is not among the planets,
 // std::invalid_argument for options out of range (length not in (0, 1e10] years, step
-// fraction not positive).
-std::vector<std::vector<NbodyColumns>> check_survey(const std::vector<Body>& bodies,
-                                                    const std::vector<BodySurvey>& surveyed,
-                                                    const Planets& planets,
-                                                    const SurveyOptions& survey,
-                                                    const NbodyOptions& options,
-                                                    unsigned threads = 1);
+// fraction not positive), and Stopped when `stop` is set (seen within a fraction of a
+// second).
+std::vector<std::vector<NbodyColumns>> check_survey(
+    const std::vector<Body>& bodies, const std::vector<BodySurvey>& surveyed,
+    const Planets& planets, const SurveyOptions& survey, const NbodyOptions& options,
+    unsigned threads = 1, const StopFlag* stop = nullptr);
 
 // The row that describes a body best once checked: among the rows found resonant, the one
 // librating in the most windows, then with the smallest amplitude; else best_candidate's

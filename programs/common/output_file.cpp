@@ -91,10 +91,13 @@ OutputFile::OutputFile(const fs::path& file, const std::vector<fs::path>& reads)
     if (S_ISREG(st.st_mode)) {
       for (const fs::path& read : reads) {
         struct stat in {};
-        if (::stat(read.c_str(), &in) == 0 && same_file(st, in)) {
+        const bool got =
+            read == "-" ? ::fstat(STDIN_FILENO, &in) == 0 : ::stat(read.c_str(), &in) == 0;
+        if (got && same_file(st, in)) {
           throw OutputFailure(file_.string() + ": is " +
-                              (read == file_ ? std::string("read by this run")
-                                             : "the file " + read.string() + " this run reads") +
+                              (read == "-"     ? std::string("standard input, which this run reads")
+                               : read == file_ ? std::string("read by this run")
+                                               : "the file " + read.string() + " this run reads") +
                               "; the output must be another file");
         }
       }

@@ -33,7 +33,7 @@ class OutputFile {
  public:
   // An empty path means standard output. Creates the temporary (or opens the device) at
   // once, so that an unwritable place is reported before any work is done. `reads`: the
-  // files the run reads, which the output must not be.
+  // files the run reads, which the output must not be ("-": standard input, whatever it is).
   explicit OutputFile(const std::filesystem::path& file,
                       const std::vector<std::filesystem::path>& reads = {});
   ~OutputFile();

@@ -6,11 +6,11 @@
 namespace tandem::scan {
 namespace {
 
-// The one flag a signal handler may set; nothing else is touched there.
-volatile std::sig_atomic_t stop_flag = 0;
+// The one flag a signal handler may set (lock-free); nothing else is touched there.
+StopFlag stop_flag{false};
 
 extern "C" void note_stop(int) {
-  stop_flag = 1;
+  stop_flag.store(true, std::memory_order_relaxed);
 }
 
 bool ignored_at_start(int sig) {
@@ -34,7 +34,11 @@ void watch_stop_signals() {
 }
 
 bool stop_requested() {
-  return stop_flag != 0;
+  return stop_flag.load(std::memory_order_relaxed);
+}
+
+const StopFlag& stop_signal_flag() {
+  return stop_flag;
 }
 
 }  // namespace tandem::scan

@@ -7,9 +7,13 @@
 // background job) stays ignored. SIGPIPE is ignored: a reader that has gone is reported as
 // a failed write.
 
+#include "tandem/stop.hpp"
+
 namespace tandem::scan {
 
 void watch_stop_signals();
 bool stop_requested();
+// The flag the handler sets, for computations that look at it themselves.
+const StopFlag& stop_signal_flag();
 
 }  // namespace tandem::scan

@@ -58,14 +58,14 @@ std::vector<Cell> nbody_cells(const NbodyColumns& c) {
 std::vector<std::string> nbody_lines(const std::vector<SurveyedBody>& batch, const Planets& planets,
                                      const SurveyOptions& survey, const NbodyOptions& options,
                                      bool best, unsigned threads,
-                                     const common::Catalogue& catalogue) {
+                                     const common::Catalogue& catalogue, const StopFlag* stop) {
   std::vector<Body> bodies;
   std::vector<BodySurvey> surveyed;
   for (const SurveyedBody& b : batch) {
     bodies.push_back(b.body);
     surveyed.push_back(b.survey);
   }
-  const auto cols = check_survey(bodies, surveyed, planets, survey, options, threads);
+  const auto cols = check_survey(bodies, surveyed, planets, survey, options, threads, stop);
   std::vector<std::string> out;
   for (std::size_t b = 0; b < batch.size(); ++b) {
     const std::vector<SurveyRow>& rows = surveyed[b].rows;

@@ -37,10 +37,11 @@ struct SurveyedBody {
 };
 
 // The catalogue lines of each body of the batch (rows, or one row with best), its
-// N-body columns computed in one call.
+// N-body columns computed in one call. Throws Stopped when `stop` is set.
 std::vector<std::string> nbody_lines(const std::vector<SurveyedBody>& batch, const Planets& planets,
                                      const SurveyOptions& survey, const NbodyOptions& options,
                                      bool best, unsigned threads,
-                                     const common::Catalogue& catalogue);
+                                     const common::Catalogue& catalogue,
+                                     const StopFlag* stop = nullptr);
 
 }  // namespace tandem::survey_program

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <system_error>
 #include <thread>
 
 #include "common/output_file.hpp"
@@ -16,6 +17,7 @@
 #include "scan/stop_signals.hpp"
 #include "survey/nbody_stage.hpp"
 #include "survey/rows.hpp"
+#include "tandem/catalogue_input.hpp"
 #include "tandem/solve.hpp"
 #include "tandem/version.hpp"
 
@@ -203,12 +205,9 @@ int merge_survey(const std::vector<std::filesystem::path>& parts,
 int run_survey(const SurveySettings& s) {
   Planets planets = standard_planets();
   if (s.planets_file) {
-    std::ifstream in(*s.planets_file);
-    if (!in) {
-      return fail("cannot open " + s.planets_file->string());
-    }
     try {
-      planets = read_planets(in, s.star_mass);
+      CatalogueInput in(*s.planets_file);
+      planets = read_planets(in.stream(), s.star_mass);
     } catch (const BodiesError& e) {
       return fail(s.planets_file->string() + ": " + e.what());
     }
@@ -235,22 +234,16 @@ int run_survey(const SurveySettings& s) {
   if (s.shard && from_stdin) {
     return fail("--shard needs a bodies file, not standard input");
   }
-  std::ifstream file;
-  if (!from_stdin) {
-    file.open(s.bodies);
-    if (!file) {
-      return fail("cannot open " + s.bodies.string());
-    }
-  }
-  std::istream& in = from_stdin ? std::cin : file;
-  const std::string name = from_stdin ? "standard input" : s.bodies.string();
+  // Signals are watched from here on: a stop while waiting for input is seen too.
+  scan::watch_stop_signals();
+  const StopFlag* stop = &scan::stop_signal_flag();
+  std::string name = from_stdin ? "standard input" : s.bodies.string();
 
   try {
-    BodyReader reader(in, s.bodies_format);
-    std::vector<std::filesystem::path> reads;
-    if (!from_stdin) {
-      reads.push_back(s.bodies);
-    }
+    CatalogueInput input(s.bodies, stop);
+    BodyReader reader(input.stream(), s.bodies_format);
+    // Standard input ("-") is compared as what it is: the output must not be it.
+    std::vector<std::filesystem::path> reads{s.bodies};
     if (s.planets_file) {
       reads.push_back(*s.planets_file);
     }
@@ -272,15 +265,6 @@ int run_survey(const SurveySettings& s) {
         s.threads == 0 || s.threads > available_processors() ? available_processors() : s.threads;
     Pipeline pipe;
     std::vector<std::thread> workers;
-    for (unsigned t = 0; t < threads; ++t) {
-      workers.emplace_back([&] {
-        while (auto job = pipe.take()) {
-          Done d = survey_one(job->body, planets, s, catalogue);
-          d.place = job->place;
-          pipe.finish(job->index, std::move(d));
-        }
-      });
-    }
     const auto stop_workers = [&] {
       pipe.close();
       for (std::thread& w : workers) {
@@ -293,7 +277,21 @@ int run_survey(const SurveySettings& s) {
       const decltype(stop_workers)& stop;
       ~JoinAtExit() { stop(); }
     } join_at_exit{stop_workers};
-    scan::watch_stop_signals();
+    // A thread the system refuses ends the run (std::system_error, below) with the
+    // workers already started joined, not abandoned.
+    try {
+      for (unsigned t = 0; t < threads; ++t) {
+        workers.emplace_back([&] {
+          while (auto job = pipe.take()) {
+            Done d = survey_one(job->body, planets, s, catalogue);
+            d.place = job->place;
+            pipe.finish(job->index, std::move(d));
+          }
+        });
+      }
+    } catch (const std::system_error& e) {
+      return fail("cannot start a worker thread: " + e.code().message());
+    }
     Progress progress(s.progress);
     std::size_t read = 0, written = 0, skipped = 0, failed = 0, seen = 0;
     bool all_read = false;
@@ -319,8 +317,8 @@ int run_survey(const SurveySettings& s) {
           checked.push_back(*d.surveyed);
         }
       }
-      const std::vector<std::string> lines =
-          nbody_lines(checked, planets, s.options, s.nbody_options, s.best, threads, catalogue);
+      const std::vector<std::string> lines = nbody_lines(
+          checked, planets, s.options, s.nbody_options, s.best, threads, catalogue, stop);
       std::size_t k = 0;
       for (Done& d : batch) {
         if (d.surveyed) {
@@ -341,53 +339,67 @@ int run_survey(const SurveySettings& s) {
         flush();
       }
     };
-    while (!all_read || written < read) {
-      while (!all_read && read - written < threads * bodies_per_thread) {
-        BodyRow row = reader.next();
-        if (row.end()) {
-          all_read = true;
-        } else if (row.skipped) {
-          ++skipped;
-          std::cerr << program << ": " << name << ":" << row.skipped->line << ": field "
-                    << row.skipped->field << ": " << row.skipped->reason
-                    << (s.strict ? "" : "; row left out") << std::endl;
-          if (s.strict) {
-            stop_workers();
-            return exit_failure;
+    // Ends the program: the bodies finished so far kept, the rest given up.
+    const auto interrupted = [&] {
+      progress.clear();
+      // Bodies waiting for their N-body check are not finished.
+      std::size_t kept = s.nbody ? flushed : written;
+      if (!s.shard && !s.nbody) {  // a part keeps only what follows its bodies in order
+        for (const Done& d : pipe.the_rest()) {
+          out.write(d.text);
+          ++kept;
+        }
+      }
+      const auto partial = out.keep_partial();
+      std::cerr << program << ": interrupted; " << kept << " of " << read
+                << " bodies read were finished"
+                << (partial.empty() ? std::string(" and written")
+                                    : " and are kept in " + partial.string())
+                << std::endl;
+      std::_Exit(exit_interrupted);
+    };
+    try {
+      while (!all_read || written < read) {
+        // A stream of rows that cannot be read fills no queue: look at the stop flag here too.
+        while (!all_read && read - written < threads * bodies_per_thread &&
+               !scan::stop_requested()) {
+          BodyRow row = reader.next();
+          if (row.end()) {
+            all_read = true;
+          } else if (row.skipped) {
+            ++skipped;
+            std::cerr << program << ": " << name << ":" << row.skipped->line << ": field "
+                      << row.skipped->field << ": " << row.skipped->reason
+                      << (s.strict ? "" : "; row left out") << std::endl;
+            if (s.strict) {
+              stop_workers();
+              return exit_failure;
+            }
+          } else if (seen++ % static_cast<std::size_t>(shard.count) ==
+                     static_cast<std::size_t>(shard.index - 1)) {
+            pipe.push({read++, seen, std::move(*row.body)});
           }
-        } else if (seen++ % static_cast<std::size_t>(shard.count) ==
-                   static_cast<std::size_t>(shard.index - 1)) {
-          pipe.push({read++, seen, std::move(*row.body)});
         }
-      }
-      if (written < read) {
-        if (auto d = pipe.collect(written, std::chrono::milliseconds(100))) {
-          finished(std::move(*d));
-          ++written;
-        }
-      }
-      if (scan::stop_requested()) {
-        progress.clear();
-        // Bodies waiting for their N-body check are not finished.
-        std::size_t kept = s.nbody ? flushed : written;
-        if (!s.shard && !s.nbody) {  // a part keeps only what follows its bodies in order
-          for (const Done& d : pipe.the_rest()) {
-            out.write(d.text);
-            ++kept;
+        if (written < read) {
+          if (auto d = pipe.collect(written, std::chrono::milliseconds(100))) {
+            finished(std::move(*d));
+            ++written;
           }
         }
-        const auto partial = out.keep_partial();
-        std::cerr << program << ": interrupted; " << kept << " of " << read
-                  << " bodies read were finished"
-                  << (partial.empty() ? std::string(" and written")
-                                      : " and are kept in " + partial.string())
-                  << std::endl;
-        std::_Exit(exit_interrupted);
+        if (scan::stop_requested()) {
+          interrupted();
+        }
+        progress.show(written, read, all_read);
       }
-      progress.show(written, read, all_read);
+      if (!batch.empty()) {
+        flush();
+      }
+    } catch (const Stopped&) {
+      interrupted();
     }
-    if (!batch.empty()) {
-      flush();
+    // A stop after the last body: the catalogue is whole, but the run was asked to end.
+    if (scan::stop_requested()) {
+      interrupted();
     }
     stop_workers();
     progress.clear();
@@ -404,6 +416,9 @@ int run_survey(const SurveySettings& s) {
     return fail(name + ": " + e.what());
   } catch (const common::OutputFailure& e) {
     return fail(e.what());
+  } catch (const Stopped&) {  // before the first body: nothing to keep
+    std::cerr << program << ": interrupted; no body was read" << std::endl;
+    return exit_interrupted;
   } catch (const std::exception& e) {
     return fail(std::string("the survey failed: ") + e.what());
   }

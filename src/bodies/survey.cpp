@@ -202,7 +202,7 @@ std::string default_perturber(const std::vector<Body>& planets, double a) {
 }
 
 std::vector<SurveyRow> survey_body(const Body& body, const Planets& planets,
-                                   const SurveyOptions& options) {
+                                   const SurveyOptions& options, const StopFlag* stop) {
   const Frame f = frame_of(body, planets, options);
   const Side side = f.body.a < f.perturber.a ? Side::inside : Side::outside;
   const double masses = std::cbrt((f.star_mass + f.body_mass) / (f.star_mass + f.perturber_mass));
@@ -230,6 +230,9 @@ std::vector<SurveyRow> survey_body(const Body& body, const Planets& planets,
       [](const Candidate& x, const Candidate& y) { return x.a_nominal < y.a_nominal; });
   std::vector<SurveyRow> rows;
   for (const Candidate& c : candidates) {
+    if (stop_asked(stop)) {
+      throw Stopped();
+    }
     rows.push_back(solved_row(body, f, c.k2, c.k1, side));
   }
   return rows;

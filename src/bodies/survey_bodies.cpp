@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <system_error>
 #include <thread>
 
 #include "tandem/problem.hpp"
@@ -27,28 +28,36 @@ std::size_t best_candidate(const std::vector<SurveyRow>& rows) {
 }
 
 std::vector<BodySurvey> survey_bodies(const std::vector<Body>& bodies, const Planets& planets,
-                                      const SurveyOptions& options, unsigned threads) {
+                                      const SurveyOptions& options, unsigned threads,
+                                      const StopFlag* stop) {
   std::vector<BodySurvey> out(bodies.size());
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
-    for (std::size_t k = next++; k < bodies.size(); k = next++) {
+    for (std::size_t k = next++; k < bodies.size() && !stop_asked(stop); k = next++) {
       try {
-        out[k].rows = survey_body(bodies[k], planets, options);
+        out[k].rows = survey_body(bodies[k], planets, options, stop);
       } catch (const BodiesError& e) {
         out[k].failure = e.what();
       } catch (const InvalidInput& e) {
         out[k].failure = e.what();
+      } catch (const Stopped&) {
+        return;
       }
     }
   };
   const unsigned n = threads == 0 ? available_processors() : threads;
-  std::vector<std::thread> pool;
+  std::vector<std::jthread> pool;
   for (unsigned t = 1; t < n && t < bodies.size(); ++t) {
-    pool.emplace_back(work);
+    try {
+      pool.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: those started and this one share the bodies
+    }
   }
   work();
-  for (std::thread& t : pool) {
-    t.join();
+  pool.clear();  // joins
+  if (stop_asked(stop)) {
+    throw Stopped();
   }
   return out;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
 #include "nbody/barycentric.hpp"
@@ -18,6 +19,9 @@ namespace {
 
 constexpr double days_per_year = 365.25;
 constexpr int kept_per_cycle = 8;
+// How often a run looks at its stop flag: a step of 512 bodies takes well under a
+// millisecond, so a stop is seen within a fraction of a second.
+constexpr long long stop_look_steps = 64;
 
 // The integration's star and planets, and where each planet of the setup went.
 struct Frame {
@@ -204,6 +208,9 @@ void run_chunk(const CheckSetup& s, const Frame& f, const std::vector<CheckBody>
 
   const double years_per_step = f.dt / days_per_year;
   for (long long step = 0; step <= total; ++step) {
+    if (step % stop_look_steps == 0 && stop_asked(s.stop)) {
+      return;
+    }
     if (step > 0) {
       map.advance(1);
     }
@@ -285,16 +292,30 @@ std::vector<std::vector<WatchResult>> check_bodies(const CheckSetup& s,
   std::vector<std::vector<WatchResult>> out(bodies.size());
   const std::size_t threads = std::min<std::size_t>(static_cast<std::size_t>(s.threads),
                                                     std::max<std::size_t>(1, bodies.size()));
-  std::vector<std::thread> pool;
   const std::size_t per = (bodies.size() + threads - 1) / threads;
-  for (std::size_t t = 0; t < threads; ++t) {
-    const Chunk c{std::min(bodies.size(), t * per), std::min(bodies.size(), (t + 1) * per)};
-    if (c.first < c.end) {
-      pool.emplace_back([&, c] { run_chunk(s, f, bodies, c, out); });
+  std::vector<Chunk> left;  // the chunks no thread could be started for
+  {
+    std::vector<std::jthread> pool;
+    for (std::size_t t = 1; t < threads; ++t) {
+      const Chunk c{std::min(bodies.size(), t * per), std::min(bodies.size(), (t + 1) * per)};
+      if (c.first >= c.end) {
+        continue;
+      }
+      try {
+        pool.emplace_back([&, c] { run_chunk(s, f, bodies, c, out); });
+      } catch (const std::system_error&) {
+        left.push_back(c);
+      }
     }
-  }
-  for (std::thread& th : pool) {
-    th.join();
+    if (!bodies.empty()) {
+      run_chunk(s, f, bodies, {0, per}, out);
+    }
+    for (const Chunk& c : left) {
+      run_chunk(s, f, bodies, c, out);
+    }
+  }  // the pool joins here
+  if (stop_asked(s.stop)) {
+    throw Stopped();
   }
   return out;
 }

@@ -53,6 +53,7 @@
 #include <vector>
 
 #include "nbody/libration_decision.hpp"
+#include "tandem/stop.hpp"
 #include "tandem/verify.hpp"
 #include "verify/osculating.hpp"
 
@@ -96,6 +97,7 @@ struct CheckSetup {
   bool mean_elements = false;
   int threads = 1;
   DecisionOptions decision;
+  const StopFlag* stop = nullptr;  // when set, the run ends early and check_bodies throws Stopped
 };
 
 struct WatchResult {
@@ -105,7 +107,9 @@ struct WatchResult {
 };
 
 // Throws std::invalid_argument when no planet is integrated, a watch names a planet that
-// is not, or the length, step fraction or threads are not positive.
+// is not, or the length, step fraction or threads are not positive; Stopped when the
+// setup's stop flag is set (looked at every few dozen steps). Fewer threads than asked
+// run when the system gives no more.
 std::vector<std::vector<WatchResult>> check_bodies(const CheckSetup& setup,
                                                    const std::vector<CheckBody>& bodies);
 

@@ -77,7 +77,8 @@ std::vector<std::vector<NbodyColumns>> check_survey(const std::vector<Body>& bod
                                                     const std::vector<BodySurvey>& surveyed,
                                                     const Planets& planets,
                                                     const SurveyOptions& survey,
-                                                    const NbodyOptions& o, unsigned threads) {
+                                                    const NbodyOptions& o, unsigned threads,
+                                                    const StopFlag* stop) {
   if ((o.length_years && !(*o.length_years > 0 && *o.length_years <= max_nbody_length_years)) ||
       o.step_fraction < 1 || !(o.encounter_hill >= 0)) {
     throw std::invalid_argument(
@@ -132,6 +133,7 @@ std::vector<std::vector<NbodyColumns>> check_survey(const std::vector<Body>& bod
     s.barycentric = survey.elements == ElementsKind::barycentric;
     s.mean_elements = planets.standard_table;
     s.threads = static_cast<int>(std::max(1u, threads));
+    s.stop = stop;
 
     std::vector<nbody::CheckBody> cb;
     for (std::size_t b : members) {

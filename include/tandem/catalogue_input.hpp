@@ -1,0 +1,41 @@
+#pragma once
+// A catalogue opened for BodyReader: a file, or standard input for "-".
+//
+// Given: the path ("-": standard input) and, optionally, a stop flag (tandem/stop.hpp).
+// Returned: stream(), which BodyReader reads; name(), the path as given or "standard input".
+//
+// The file is read with the system's read(2) in blocks, so that
+//  - a read error (a directory, a failing device or disk) ends the reading with
+//    BodiesError "cannot read: REASON" (the system's reason; the caller names the file),
+//    instead of passing for the end of the file and an empty or shortened catalogue;
+//  - a wait for input that does not come (an idle pipe, a terminal) can be cut short:
+//    the stop flag is looked at before each block and every 100 ms while waiting, and
+//    once it is set the next read throws Stopped.
+// The constructor throws BodiesError "cannot open: REASON".
+
+#include <filesystem>
+#include <istream>
+#include <memory>
+#include <string>
+
+#include "tandem/bodies.hpp"
+#include "tandem/stop.hpp"
+
+namespace tandem {
+
+class CatalogueInput {
+ public:
+  explicit CatalogueInput(const std::filesystem::path& path, const StopFlag* stop = nullptr);
+  ~CatalogueInput();
+  CatalogueInput(const CatalogueInput&) = delete;
+  CatalogueInput& operator=(const CatalogueInput&) = delete;
+
+  std::istream& stream();
+  const std::string& name() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace tandem
