@@ -4,7 +4,8 @@
 Each folder is a node: src/<subsystem>, include (the public headers), programs/<name>.
 An edge A -> B is an #include "..." in a file of A that resolves to a file of B. The graph
 must have no cycle, the library (src/ and include/) must include nothing of programs/, and
-the public headers nothing of src/.
+the public headers nothing of src/. The umbrella header tandem/tandem.hpp includes every
+other public header, so that one include reaches the whole interface.
 
   include_graph.py <source-dir>           checks; status 1 and the offending edges if not
   include_graph.py <source-dir> --print   prints the edges as well
@@ -49,6 +50,14 @@ def edges(root):
                 if b and b != a:
                     found.setdefault((a, b), f"{path.relative_to(root)}: {name}")
     return found
+
+
+def left_out_of_umbrella(root):
+    """The public headers that tandem/tandem.hpp does not include."""
+    public = root / "include" / "tandem"
+    included = set(INCLUDE.findall((public / "tandem.hpp").read_text()))
+    names = {f"tandem/{p.name}" for p in public.glob("*.hpp")} | {"tandem/version.hpp"}
+    return sorted(names - included - {"tandem/tandem.hpp"})
 
 
 def cycles(nodes, graph):
@@ -102,6 +111,8 @@ def main():
             faults.append(f"the library includes a program: {a} -> {b} ({where})")
         if a == "include" and b.startswith("src/"):
             faults.append(f"a public header includes an internal one: ({where})")
+    for name in left_out_of_umbrella(root):
+        faults.append(f"tandem/tandem.hpp does not include {name}")
     print(f"{len(nodes)} folders, {len(found)} edges, {len(cycles(nodes, graph))} cycles")
     for fault in faults:
         print(fault)
