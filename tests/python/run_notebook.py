@@ -3,15 +3,27 @@
 the run. The executed copy is written where asked, so that its pictures can be looked at.
 
     run_notebook.py NOTEBOOK [EXECUTED_COPY]
+
+Exits 77 (skipped) where nbclient, nbformat or ipykernel is not installed for this
+interpreter, naming the Debian packages, as the suite's other tests do for gnuplot and
+GNU parallel (tools/setup.sh test installs them).
 """
+import importlib.util
 import pathlib
 import sys
 
-import nbclient
-import nbformat
+NEEDED = ("nbclient", "nbformat", "ipykernel")
 
 
 def main():
+    absent = [name for name in NEEDED if importlib.util.find_spec(name) is None]
+    if absent:
+        print(f"SKIP: {', '.join(absent)} not installed for {sys.executable} "
+              "(apt-get install python3-nbclient python3-nbformat python3-ipykernel)")
+        return 77
+    import nbclient
+    import nbformat
+
     notebook = pathlib.Path(sys.argv[1]).resolve()
     nb = nbformat.read(notebook, as_version=4)
     client = nbclient.NotebookClient(nb, timeout=600, kernel_name="python3",
@@ -26,4 +38,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
