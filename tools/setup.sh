@@ -103,8 +103,8 @@ check_cmake() {
   version=$(cmake --version 2>/dev/null | sed -n 's/^cmake version \([0-9.]*\).*/\1/p')
   IFS=. read -r major minor _ <<<"${version:-0.0}"
   if [ "$major" -lt 3 ] || { [ "$major" -eq 3 ] && [ "$minor" -lt 25 ]; }; then
-    echo "$me: the presets need CMake 3.25 or later; this machine has ${version:-none}" \
-      "(Debian 12 has 3.25, Debian 11 has it in bullseye-backports)" >&2
+    echo "$me: the presets need CMake 3.25 or later (Debian 12's); this machine has" \
+      "${version:-none}" >&2
     exit 1
   fi
 }
