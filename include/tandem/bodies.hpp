@@ -16,7 +16,9 @@
 //   csv   name,epoch_jd,a_au,e,i_deg,node_deg,argperi_deg,mean_anomaly_deg[,mass_msun]
 //         with that header row (columns in any order).
 // The format is recognised from the first line that is not blank (a header naming pdes or
-// full_name: sbdb; naming epoch_jd: csv; else mpc).
+// full_name: sbdb; naming epoch_jd: csv; else mpc). Lines end at LF, CRLF or a lone CR; a
+// UTF-8 byte-order mark at the start (as spreadsheets write it) is skipped. An MPC line far
+// longer than a record (over 300 characters: records run together) is left out.
 
 #include <cstddef>
 #include <istream>
@@ -63,9 +65,20 @@ class BodiesError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A stream that yields no body for this many lines in a row, or this many bytes (blank
+// lines and rows left out alike), is not an orbit catalogue: next() throws BodiesError
+// naming the lines, rather than reading a device or an endless pipe for ever.
+inline constexpr std::size_t unreadable_lines_limit = 10000;
+inline constexpr std::size_t unreadable_bytes_limit = std::size_t{64} << 20;
+
+// tandem-survey and Python's read_bodies name the rows left out up to this many, and
+// count the rest.
+inline constexpr std::size_t skipped_rows_named = 100;
+
 class BodyReader {
  public:
   // Reads the first lines to recognise the format when it is detect; throws BodiesError.
+  // next() throws BodiesError for a line over 1 MiB and for the stretch above.
   explicit BodyReader(std::istream& in, BodiesFormat format = BodiesFormat::detect);
   ~BodyReader();
   BodyReader(const BodyReader&) = delete;

@@ -347,10 +347,15 @@ int run_survey(const SurveySettings& s) {
         if (row.end()) {
           all_read = true;
         } else if (row.skipped) {
-          ++skipped;
-          std::cerr << program << ": " << name << ":" << row.skipped->line << ": field "
-                    << row.skipped->field << ": " << row.skipped->reason
-                    << (s.strict ? "" : "; row left out") << std::endl;
+          // A file of many bad rows is named up to a point, then only counted.
+          if (++skipped <= skipped_rows_named || s.strict) {
+            std::cerr << program << ": " << name << ":" << row.skipped->line << ": field "
+                      << row.skipped->field << ": " << row.skipped->reason
+                      << (s.strict ? "" : "; row left out") << std::endl;
+          } else if (skipped == skipped_rows_named + 1) {
+            std::cerr << program << ": " << name << ": more rows cannot be read; they are "
+                      << "counted, no longer named" << std::endl;
+          }
           if (s.strict) {
             stop_workers();
             return exit_failure;
