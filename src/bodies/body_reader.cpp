@@ -269,7 +269,7 @@ struct BodyReader::Impl {
     Body b;
     const auto epoch = bodies::unpack_epoch(column(line, mpc_epoch));
     if (!epoch) {
-      return skip(number, {mpc_epoch.name, "not a packed epoch"});
+      return skip(number, {mpc_epoch.name, "not a packed epoch, or not a date of the calendar"});
     }
     b.epoch_jd = *epoch;
     const std::pair<const MpcField*, double*> numbers[] = {

@@ -49,6 +49,16 @@ TEST(PackedForms, DesignationsAndEpochsOfTheMpc) {
   EXPECT_EQ(bodies::unpack_epoch("K0011"), 2451544.5);
   EXPECT_EQ(bodies::unpack_epoch("K159F"), 2457280.5);
   EXPECT_EQ(bodies::unpack_epoch("K19D1"), std::nullopt);  // month 13
+  // Days the month does not have are no date (the day number would carry into March):
+  // 31 and 29 February 2019, 29 February 1900 (a century not divisible by 400). 29
+  // February 2020 and 2000 are dates: JD 2458849.5 (2020-01-01) + 59 days, and
+  // 2451544.5 (2000-01-01) + 59.
+  EXPECT_EQ(bodies::unpack_epoch("K192V"), std::nullopt);
+  EXPECT_EQ(bodies::unpack_epoch("K192T"), std::nullopt);
+  EXPECT_EQ(bodies::unpack_epoch("J002T"), std::nullopt);
+  EXPECT_EQ(bodies::unpack_epoch("K194V"), std::nullopt);  // 30 April is the last
+  EXPECT_EQ(bodies::unpack_epoch("K202T"), 2458908.5);
+  EXPECT_EQ(bodies::unpack_epoch("K002T"), 2451603.5);
 }
 
 TEST(MpcReader, RealRowsWithHeaderAndAMalformedRow) {
