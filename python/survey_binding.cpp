@@ -260,6 +260,16 @@ py::object survey(const py::object& frame, std::optional<std::string> perturber,
       cols[k].append(values[k]);
     }
   };
+  std::size_t extrapolated = 0;
+  for (const tandem::Body& b : bodies) {
+    extrapolated +=
+        tandem::check_epoch(planets, b.epoch_jd).standing == tandem::EpochStanding::beyond_validity;
+  }
+  if (extrapolated > 0) {
+    warn(std::to_string(extrapolated) +
+         (extrapolated == 1 ? " body has its epoch" : " bodies have their epochs") +
+         " outside 1800-2050, where JPL's approximate planets are extrapolated");
+  }
   for (std::size_t b = 0; b < surveyed.size(); ++b) {
     const auto& s = surveyed[b];
     if (!s.failure.empty()) {

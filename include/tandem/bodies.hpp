@@ -113,8 +113,22 @@ struct Planets {
 
 Planets standard_planets();
 // Reads a planets file (plain CSV with mass_msun); throws BodiesError naming the line and
-// field of the first row it cannot read.
+// field of the first row it cannot read, or the planet given twice.
 Planets read_planets(std::istream& in, double star_mass);
+
+// How far the planets hold at an epoch. JPL's approximate elements are fitted to
+// 1800-2050 and only extrapolated beyond (at JD 0 they move the 3:2 with Neptune from
+// 39.40 to 39.38 au); far enough out their rates give some planet an orbit that is no
+// ellipse (Saturn's e falls below 0 some 10 560 years after 2000, Neptune's 16 830 years
+// before), and the planets cannot be placed at all. A planets file, moved by two-body
+// motion, holds at any finite epoch.
+enum class EpochStanding { within_validity, beyond_validity, impossible };
+struct EpochCheck {
+  EpochStanding standing = EpochStanding::within_validity;
+  std::string planet;  // impossible: the first planet with no elliptic orbit there; empty
+                       // for an epoch that is not finite
+};
+EpochCheck check_epoch(const Planets& planets, double epoch_jd);
 
 // The planets at epoch_jd, in the order of planets.planets.
 std::vector<Body> planets_at(const Planets& planets, double epoch_jd);
