@@ -43,14 +43,15 @@ py::object read_bodies(const std::filesystem::path& path, const std::string& for
     throw py::value_error("cannot open " + path.string());
   }
   std::vector<tandem::Body> bodies;
-  std::vector<tandem::SkippedRow> skipped;
+  std::vector<tandem::SkippedRow> skipped;  // the first ones, named in warnings
+  std::size_t left_out = 0;
   {
     py::gil_scoped_release release;
     tandem::BodyReader reader(in, *f);
     for (auto row = reader.next(); !row.end(); row = reader.next()) {
       if (row.body) {
         bodies.push_back(std::move(*row.body));
-      } else {
+      } else if (++left_out <= tandem::skipped_rows_named) {
         skipped.push_back(*row.skipped);
       }
     }
@@ -59,6 +60,11 @@ py::object read_bodies(const std::filesystem::path& path, const std::string& for
   for (const auto& s : skipped) {
     warn(path.string() + ":" + std::to_string(s.line) + ": field " + s.field + ": " + s.reason +
          "; row left out");
+  }
+  if (left_out > skipped.size()) {
+    const std::size_t more = left_out - skipped.size();
+    warn(path.string() + ": " + std::to_string(more) + " more row" + (more == 1 ? "" : "s") +
+         " could not be read and " + (more == 1 ? "was" : "were") + " left out");
   }
   py::list name, epoch, a, e, i, node, argperi, m, mass;
   for (const auto& b : bodies) {
@@ -254,6 +260,16 @@ py::object survey(const py::object& frame, std::optional<std::string> perturber,
       cols[k].append(values[k]);
     }
   };
+  std::size_t extrapolated = 0;
+  for (const tandem::Body& b : bodies) {
+    extrapolated +=
+        tandem::check_epoch(planets, b.epoch_jd).standing == tandem::EpochStanding::beyond_validity;
+  }
+  if (extrapolated > 0) {
+    warn(std::to_string(extrapolated) +
+         (extrapolated == 1 ? " body has its epoch" : " bodies have their epochs") +
+         " outside 1800-2050, where JPL's approximate planets are extrapolated");
+  }
   for (std::size_t b = 0; b < surveyed.size(); ++b) {
     const auto& s = surveyed[b];
     if (!s.failure.empty()) {

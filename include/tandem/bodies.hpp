@@ -16,7 +16,9 @@
 //   csv   name,epoch_jd,a_au,e,i_deg,node_deg,argperi_deg,mean_anomaly_deg[,mass_msun]
 //         with that header row (columns in any order).
 // The format is recognised from the first line that is not blank (a header naming pdes or
-// full_name: sbdb; naming epoch_jd: csv; else mpc).
+// full_name: sbdb; naming epoch_jd: csv; else mpc). Lines end at LF, CRLF or a lone CR; a
+// UTF-8 byte-order mark at the start (as spreadsheets write it) is skipped. An MPC line far
+// longer than a record (over 300 characters: records run together) is left out.
 
 #include <cstddef>
 #include <istream>
@@ -63,9 +65,20 @@ class BodiesError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A stream that yields no body for this many lines in a row, or this many bytes (blank
+// lines and rows left out alike), is not an orbit catalogue: next() throws BodiesError
+// naming the lines, rather than reading a device or an endless pipe for ever.
+inline constexpr std::size_t unreadable_lines_limit = 10000;
+inline constexpr std::size_t unreadable_bytes_limit = std::size_t{64} << 20;
+
+// tandem-survey and Python's read_bodies name the rows left out up to this many, and
+// count the rest.
+inline constexpr std::size_t skipped_rows_named = 100;
+
 class BodyReader {
  public:
   // Reads the first lines to recognise the format when it is detect; throws BodiesError.
+  // next() throws BodiesError for a line over 1 MiB and for the stretch above.
   explicit BodyReader(std::istream& in, BodiesFormat format = BodiesFormat::detect);
   ~BodyReader();
   BodyReader(const BodyReader&) = delete;
@@ -100,8 +113,22 @@ struct Planets {
 
 Planets standard_planets();
 // Reads a planets file (plain CSV with mass_msun); throws BodiesError naming the line and
-// field of the first row it cannot read.
+// field of the first row it cannot read, or the planet given twice.
 Planets read_planets(std::istream& in, double star_mass);
+
+// How far the planets hold at an epoch. JPL's approximate elements are fitted to
+// 1800-2050 and only extrapolated beyond (at JD 0 they move the 3:2 with Neptune from
+// 39.40 to 39.38 au); far enough out their rates give some planet an orbit that is no
+// ellipse (Saturn's e falls below 0 some 10 560 years after 2000, Neptune's 16 830 years
+// before), and the planets cannot be placed at all. A planets file, moved by two-body
+// motion, holds at any finite epoch.
+enum class EpochStanding { within_validity, beyond_validity, impossible };
+struct EpochCheck {
+  EpochStanding standing = EpochStanding::within_validity;
+  std::string planet;  // impossible: the first planet with no elliptic orbit there; empty
+                       // for an epoch that is not finite
+};
+EpochCheck check_epoch(const Planets& planets, double epoch_jd);
 
 // The planets at epoch_jd, in the order of planets.planets.
 std::vector<Body> planets_at(const Planets& planets, double epoch_jd);

@@ -102,9 +102,12 @@ struct SurveyRow {
 // the planets hold no planet above 1e-5 M_sun.
 std::string default_perturber(const std::vector<Body>& planets, double a);
 
+// Throws BodiesError naming the planet when it is not among the planets or has no mass.
+void check_perturber(const Planets& planets, const std::string& name);
+
 // Every candidate of one body, solved on the calling thread. Throws BodiesError for a
-// perturber that is not among the planets, or a body whose barycentric orbit is unbound;
-// Stopped when `stop` is set (looked at before each candidate).
+// perturber check_perturber refuses, an epoch check_epoch finds impossible, or a body whose
+// barycentric orbit is unbound; Stopped when `stop` is set (looked at before each candidate).
 std::vector<SurveyRow> survey_body(const Body& body, const Planets& planets,
                                    const SurveyOptions& options, const StopFlag* stop = nullptr);
 

@@ -220,6 +220,11 @@ int run_survey(const SurveySettings& s) {
     if (!known) {
       return fail("--perturber " + *s.options.perturber + ": no such planet");
     }
+    try {
+      check_perturber(planets, *s.options.perturber);
+    } catch (const BodiesError& e) {
+      return fail(std::string("--perturber: ") + e.what());
+    }
   }
   for (const std::string& n : s.nbody_options.planets) {
     bool known = false;
@@ -293,7 +298,7 @@ int run_survey(const SurveySettings& s) {
       return fail("cannot start a worker thread: " + e.code().message());
     }
     Progress progress(s.progress);
-    std::size_t read = 0, written = 0, skipped = 0, failed = 0, seen = 0;
+    std::size_t read = 0, written = 0, skipped = 0, failed = 0, seen = 0, extrapolated = 0;
     bool all_read = false;
     const auto report = [&](const Done& d) {
       if (d.failure) {
@@ -367,16 +372,25 @@ int run_survey(const SurveySettings& s) {
           if (row.end()) {
             all_read = true;
           } else if (row.skipped) {
-            ++skipped;
-            std::cerr << program << ": " << name << ":" << row.skipped->line << ": field "
-                      << row.skipped->field << ": " << row.skipped->reason
-                      << (s.strict ? "" : "; row left out") << std::endl;
+            // A file of many bad rows is named up to a point, then only counted.
+            if (++skipped <= skipped_rows_named || s.strict) {
+              std::cerr << program << ": " << name << ":" << row.skipped->line << ": field "
+                        << row.skipped->field << ": " << row.skipped->reason
+                        << (s.strict ? "" : "; row left out") << std::endl;
+            } else if (skipped == skipped_rows_named + 1) {
+              std::cerr << program << ": " << name << ": more rows cannot be read; they are "
+                        << "counted, no longer named" << std::endl;
+            }
             if (s.strict) {
               stop_workers();
               return exit_failure;
             }
           } else if (seen++ % static_cast<std::size_t>(shard.count) ==
                      static_cast<std::size_t>(shard.index - 1)) {
+            if (check_epoch(planets, row.body->epoch_jd).standing ==
+                EpochStanding::beyond_validity) {
+              ++extrapolated;
+            }
             pipe.push({read++, seen, std::move(*row.body)});
           }
         }
@@ -411,6 +425,12 @@ int run_survey(const SurveySettings& s) {
       std::cerr << program << ": " << name << ": " << skipped << " row" << (skipped == 1 ? "" : "s")
                 << " could not be read and " << failed << " bod" << (failed == 1 ? "y" : "ies")
                 << " could not be surveyed; " << read - failed << " surveyed" << std::endl;
+    }
+    if (extrapolated > 0) {
+      std::cerr << program << ": " << name << ": warning: " << extrapolated << " bod"
+                << (extrapolated == 1 ? "y has its epoch" : "ies have their epochs")
+                << " outside 1800-2050, where JPL's approximate planets are extrapolated"
+                << std::endl;
     }
   } catch (const BodiesError& e) {
     return fail(name + ": " + e.what());

@@ -1,5 +1,6 @@
 // The catalogue readers behind tandem::BodyReader: one line at a time, a row that cannot
-// be read reported with its line and field and left out.
+// be read reported with its line and field and left out, a stream that gives nothing
+// readable for long refused.
 
 #include <deque>
 #include <map>
@@ -16,21 +17,13 @@ namespace {
 // /dev/zero, a binary file) is refused rather than read into memory without bound.
 constexpr std::size_t longest_line = std::size_t{1} << 20;
 
-bool bounded_getline(std::istream& in, std::string& line, std::size_t number) {
-  line.clear();
-  std::istream::int_type c = 0;
-  while ((c = in.get()) != std::istream::traits_type::eof()) {
-    if (c == '\n') {
-      return true;
-    }
-    if (line.size() == longest_line) {
-      throw BodiesError("line " + std::to_string(number) +
-                        " is longer than 1 MiB: not an orbit catalogue");
-    }
-    line.push_back(static_cast<char>(c));
-  }
-  return !line.empty();
-}
+// An MPC record is 202 characters; a line far longer holds several records whose line ends
+// were lost, and reading its first record alone would drop the others without a word.
+constexpr std::size_t mpc_record = 202;
+constexpr std::size_t longest_mpc_line = 300;
+
+// Spreadsheets begin the CSV files they save with the UTF-8 byte-order mark.
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
 
 using bodies::read_number;
 using bodies::trim;
@@ -98,10 +91,45 @@ struct BodyReader::Impl {
   std::istream& in;
   BodiesFormat format = BodiesFormat::detect;
   std::size_t line_number = 0;
+  bool after_cr = false;  // the last line ended with CR: a LF next completes a CRLF
   std::deque<std::pair<std::size_t, std::string>> held;  // lines read ahead, with numbers
   std::map<std::string, std::size_t> columns;            // CSV: name -> field index
+  // The lines read since the last body (blank or left out), from line stretch_first.
+  std::size_t stretch_first = 0;
+  std::size_t stretch_lines = 0;
+  std::size_t stretch_bytes = 0;
 
   explicit Impl(std::istream& s) : in(s) {}
+
+  // The next line without its end, numbered; false at the end of the stream. A line ends
+  // at LF, CRLF or a lone CR (the line end of old Mac programs), so that no two records
+  // run together.
+  bool next_line(std::string& line) {
+    line.clear();
+    std::istream::int_type c = in.get();
+    if (after_cr && c == '\n') {
+      c = in.get();
+    }
+    after_cr = false;
+    for (; c != std::istream::traits_type::eof(); c = in.get()) {
+      if (c == '\n' || c == '\r') {
+        after_cr = c == '\r';
+        break;
+      }
+      if (line.size() == longest_line) {
+        throw BodiesError("line " + std::to_string(line_number + 1) +
+                          " is longer than 1 MiB: not an orbit catalogue");
+      }
+      line.push_back(static_cast<char>(c));
+    }
+    if (c == std::istream::traits_type::eof() && line.empty()) {
+      return false;
+    }
+    if (++line_number == 1 && line.compare(0, byte_order_mark.size(), byte_order_mark) == 0) {
+      line.erase(0, byte_order_mark.size());
+    }
+    return true;
+  }
 
   bool read_line(std::size_t& number, std::string& line) {
     if (!held.empty()) {
@@ -110,31 +138,53 @@ struct BodyReader::Impl {
       held.pop_front();
       return true;
     }
-    if (!bounded_getline(in, line, line_number + 1)) {
+    if (!next_line(line)) {
       return false;
     }
-    number = ++line_number;
-    if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
-    }
+    number = line_number;
     return true;
   }
 
   bool read_ahead() {
     std::string line;
-    if (!bounded_getline(in, line, line_number + 1)) {
+    if (!next_line(line)) {
       return false;
     }
-    if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
-    }
-    held.emplace_back(++line_number, std::move(line));
+    held.emplace_back(line_number, std::move(line));
     return true;
   }
 
+  // A line that gave no body. A stream that gives none for a long stretch (a device, a
+  // binary file, a program's endless output) is not a catalogue: it is refused rather
+  // than read, and warned about, for ever.
+  void unread(std::size_t number, std::size_t length) {
+    if (stretch_lines == 0) {
+      stretch_first = number;
+    }
+    ++stretch_lines;
+    stretch_bytes += length + 1;
+    if (stretch_lines >= unreadable_lines_limit || stretch_bytes >= unreadable_bytes_limit) {
+      throw BodiesError(
+          "lines " + std::to_string(stretch_first) + "-" + std::to_string(number) + ": " +
+          std::to_string(stretch_lines) +
+          " lines in a row without an orbit that could be read: not an orbit catalogue" +
+          (format == BodiesFormat::detect
+               ? std::string()
+               : std::string(" in the ") + bodies_format_name(format) + " format"));
+    }
+  }
+
+  void read_body() { stretch_lines = stretch_bytes = 0; }
+
   void start(BodiesFormat wanted) {
     // The first line that is not blank tells the format and, for CSV, holds the header.
-    while (read_ahead() && blank(held.back().second)) {
+    std::string line;
+    while (next_line(line)) {
+      if (!blank(line)) {
+        held.emplace_back(line_number, std::move(line));
+        break;
+      }
+      unread(line_number, line.size());
     }
     std::string first = held.empty() ? std::string() : held.back().second;
     const bool csv_like = first.find(',') != std::string::npos;
@@ -174,10 +224,7 @@ struct BodyReader::Impl {
   }
 
   void start_csv() {
-    // Drop the blank lines and the header read ahead; keep what follows it.
-    while (!held.empty() && blank(held.front().second)) {
-      held.pop_front();
-    }
+    // The header is the line read ahead; what follows it is held for next().
     const auto header = bodies::split_csv(held.front().second);
     held.pop_front();
     if (!header) {
@@ -208,6 +255,12 @@ struct BodyReader::Impl {
   }
 
   BodyRow mpc_row(std::size_t number, std::string_view line) {
+    if (trim(line).size() > longest_mpc_line) {
+      return skip(number, {"row", std::to_string(trim(line).size()) +
+                                      " characters, far more than the MPC's record of " +
+                                      std::to_string(mpc_record) +
+                                      ": records run together (line ends lost?)"});
+    }
     const std::string_view packed = column(line, mpc_designation);
     const auto designation = bodies::unpack_designation(packed);
     if (!designation) {
@@ -216,7 +269,7 @@ struct BodyReader::Impl {
     Body b;
     const auto epoch = bodies::unpack_epoch(column(line, mpc_epoch));
     if (!epoch) {
-      return skip(number, {mpc_epoch.name, "not a packed epoch"});
+      return skip(number, {mpc_epoch.name, "not a packed epoch, or not a date of the calendar"});
     }
     b.epoch_jd = *epoch;
     const std::pair<const MpcField*, double*> numbers[] = {
@@ -318,10 +371,17 @@ BodyRow BodyReader::next() {
   std::string line;
   while (impl_->read_line(number, line)) {
     if (blank(line)) {
+      impl_->unread(number, line.size());
       continue;
     }
-    return impl_->format == BodiesFormat::mpc ? impl_->mpc_row(number, line)
-                                              : impl_->csv_row(number, line);
+    BodyRow row = impl_->format == BodiesFormat::mpc ? impl_->mpc_row(number, line)
+                                                     : impl_->csv_row(number, line);
+    if (row.body) {
+      impl_->read_body();
+    } else {
+      impl_->unread(number, line.size());
+    }
+    return row;
   }
   return {};
 }

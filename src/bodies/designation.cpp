@@ -35,6 +35,16 @@ std::optional<int> century(char c) {
   return 10 + (c - 'A');
 }
 
+bool leap_year(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+// Days in a month of the Gregorian calendar.
+int month_days(int year, int month) {
+  constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && leap_year(year) ? 29 : days[month - 1];
+}
+
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && s.front() == ' ') {
     s.remove_prefix(1);
@@ -110,10 +120,15 @@ std::optional<double> unpack_epoch(std::string_view packed) {
   const auto c = century(packed[0]);
   const int month = base62(packed[3]);
   const int day = base62(packed[4]);
-  if (!c || !all_digits(packed.substr(1, 2)) || month < 1 || month > 12 || day < 1 || day > 31) {
+  if (!c || !all_digits(packed.substr(1, 2)) || month < 1 || month > 12 || day < 1) {
     return std::nullopt;
   }
   const int year = *c * 100 + (packed[1] - '0') * 10 + (packed[2] - '0');
+  // A day the month does not have (31 February) is no date: the day-number formula would
+  // carry it into the next month.
+  if (day > month_days(year, month)) {
+    return std::nullopt;
+  }
   return julian_date(year, month, day);
 }
 

@@ -10,7 +10,8 @@
 // Epochs (columns 21-25): century letter, year, month 1-9 A-C, day 1-9 A-V
 // ("K194R" = 2019 April 27), at 0h TT.
 // Returned: the designation as the MPC prints it ("134340", "2014 FH72"), the epoch as a
-// Julian date; std::nullopt for text that is not such a form.
+// Julian date; std::nullopt for text that is not such a form or not a date of the Gregorian
+// calendar (31 February, 29 February 2023).
 
 #include <optional>
 #include <string>

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "bodies/angles.hpp"
+#include "bodies/designation.hpp"
 #include "orbit/constants.hpp"
 #include "tandem/bodies.hpp"
 
@@ -46,6 +48,9 @@ constexpr TableRow table[] = {
 
 constexpr double j2000 = 2451545.0;
 constexpr double days_per_century = 36525.0;
+// The table's interval of validity, 1800-01-01 0h to 2051-01-01 0h (Julian dates).
+const double table_from = bodies::julian_date(1800, 1, 1);
+const double table_to = bodies::julian_date(2051, 1, 1);
 
 Body table_planet(const TableRow& p, double epoch_jd) {
   const double t = (epoch_jd - j2000) / days_per_century;
@@ -95,6 +100,29 @@ std::vector<Body> planets_at(const Planets& planets, double epoch_jd) {
   return out;
 }
 
+EpochCheck check_epoch(const Planets& planets, double epoch_jd) {
+  EpochCheck out;
+  if (!std::isfinite(epoch_jd)) {
+    out.standing = EpochStanding::impossible;
+    return out;
+  }
+  if (!planets.standard_table) {
+    return out;
+  }
+  for (const TableRow& p : table) {
+    const Body b = table_planet(p, epoch_jd);
+    if (!(b.a > 0 && b.e >= 0 && b.e < 1 && b.i <= 180)) {
+      out.standing = EpochStanding::impossible;
+      out.planet = b.name;
+      return out;
+    }
+  }
+  if (!(epoch_jd >= table_from && epoch_jd < table_to)) {
+    out.standing = EpochStanding::beyond_validity;
+  }
+  return out;
+}
+
 Body propagate(const Body& body, double central_mass, double epoch_jd) {
   if (epoch_jd == body.epoch_jd) {
     return body;
@@ -110,6 +138,7 @@ Planets read_planets(std::istream& in, double star_mass) {
   Planets out;
   out.star_mass = star_mass;
   BodyReader reader(in, BodiesFormat::csv);
+  std::set<std::string> names;
   for (BodyRow row = reader.next(); !row.end(); row = reader.next()) {
     if (row.skipped) {
       throw BodiesError("line " + std::to_string(row.skipped->line) + ", field " +
@@ -117,6 +146,10 @@ Planets read_planets(std::istream& in, double star_mass) {
     }
     if (!row.body->mass) {
       throw BodiesError("planet " + row.body->name + " has no mass_msun");
+    }
+    // A planet given twice would be placed twice and pull twice as hard.
+    if (!names.insert(row.body->name).second) {
+      throw BodiesError("planet " + row.body->name + " is given twice");
     }
     out.planets.push_back(std::move(*row.body));
   }

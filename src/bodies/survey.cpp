@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "api/checks.hpp"
 #include "bodies/angles.hpp"
 #include "bodies/barycentric.hpp"
 #include "tandem/phase_space.hpp"
@@ -29,6 +30,10 @@ struct Frame {
 std::size_t perturber_index(const std::vector<Body>& planets, const std::string& name) {
   for (std::size_t k = 0; k < planets.size(); ++k) {
     if (planets[k].name == name) {
+      // A planet without mass raises no resonance: its widths and strengths are all 0.
+      if (!(planets[k].mass.value_or(0.0) > 0)) {
+        throw BodiesError("the perturber " + name + " has no mass");
+      }
       return k;
     }
   }
@@ -39,7 +44,23 @@ std::size_t perturber_index(const std::vector<Body>& planets, const std::string&
   throw BodiesError("no planet " + name + " among the planets (" + known + ")");
 }
 
+// Refuses an epoch at which the planets cannot be placed, saying why.
+void check_placeable(const Planets& planets, double epoch_jd) {
+  const EpochCheck c = check_epoch(planets, epoch_jd);
+  if (c.standing != EpochStanding::impossible) {
+    return;
+  }
+  if (c.planet.empty()) {
+    throw BodiesError("the epoch " + api::value_text(epoch_jd) + " is not a Julian date");
+  }
+  throw BodiesError("epoch JD " + api::value_text(epoch_jd) +
+                    " lies far beyond 1800-2050, where JPL's approximate elements hold: "
+                    "extrapolated there, they give " +
+                    c.planet + " an orbit that is no ellipse");
+}
+
 Frame frame_of(const Body& body, const Planets& planets, const SurveyOptions& options) {
+  check_placeable(planets, body.epoch_jd);
   const std::vector<Body> at = planets_at(planets, body.epoch_jd);
   const std::string name = options.perturber ? *options.perturber : default_perturber(at, body.a);
   const std::size_t p = perturber_index(at, name);
@@ -199,6 +220,10 @@ std::string default_perturber(const std::vector<Body>& planets, double a) {
     throw BodiesError("no planet above 1e-5 M_sun to take as the perturber: name one");
   }
   return best->name;
+}
+
+void check_perturber(const Planets& planets, const std::string& name) {
+  perturber_index(planets.planets, name);
 }
 
 std::vector<SurveyRow> survey_body(const Body& body, const Planets& planets,

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "tandem/bodies.hpp"
+#include "tandem/survey.hpp"
 
 namespace tandem {
 namespace {
@@ -46,6 +47,62 @@ TEST(TwoBodyPropagation, GaussianDayAndPlanetsFile) {
   std::istringstream massless(
       "name,epoch_jd,a_au,e,i_deg,node_deg,argperi_deg,mean_anomaly_deg\nx,0,1,0,0,0,0,0\n");
   EXPECT_THROW(read_planets(massless, 1.0), BodiesError);
+}
+
+TEST(StandardPlanets, EpochsWithinBeyondAndOutOfReachOfTheTable) {
+  const Planets table = standard_planets();
+  // 1800-01-01 0h is JD 2378496.5 and 2051-01-01 0h JD 2470172.5 (the table's 1800-2050):
+  // 2000-01-01 0h, JD 2451544.5, less 200*365 + 48 leap days, plus 51*365 + 13.
+  EXPECT_EQ(check_epoch(table, 2458600.5).standing, EpochStanding::within_validity);
+  EXPECT_EQ(check_epoch(table, 2378496.5).standing, EpochStanding::within_validity);
+  EXPECT_EQ(check_epoch(table, 2470172.5).standing, EpochStanding::beyond_validity);
+  EXPECT_EQ(check_epoch(table, 0.0).standing, EpochStanding::beyond_validity);
+  // Saturn's e, 0.05386179 - 0.00050991 per century, falls below 0 after 105.63
+  // centuries, Neptune's, 0.00859048 + 0.00005105 per century, 168.28 centuries before
+  // J2000: beyond them there is no Saturn, or no Neptune.
+  const double j2000 = 2451545, century = 36525;
+  const EpochCheck later = check_epoch(table, j2000 + 105.7 * century);
+  EXPECT_EQ(later.standing, EpochStanding::impossible);
+  EXPECT_EQ(later.planet, "Saturn");
+  EXPECT_EQ(check_epoch(table, j2000 + 105.5 * century).standing, EpochStanding::beyond_validity);
+  EXPECT_EQ(check_epoch(table, j2000 - 168.4 * century).planet, "Neptune");
+  EXPECT_EQ(check_epoch(table, std::nan("")).standing, EpochStanding::impossible);
+  // A body at JD 1e12 is refused for the planets, not for its own orbit.
+  const Body pluto{"P", 1e12, 39.5, 0.25, 17, 110, 115, 41, {}};
+  try {
+    survey_body(pluto, table, SurveyOptions{});
+    ADD_FAILURE() << "JD 1e12 was surveyed";
+  } catch (const BodiesError& e) {
+    EXPECT_NE(std::string(e.what()).find("1800-2050"), std::string::npos) << e.what();
+  }
+  // A planets file moves by two-body motion at any finite epoch.
+  Planets file = table;
+  file.standard_table = false;
+  EXPECT_EQ(check_epoch(file, 1e12).standing, EpochStanding::within_validity);
+}
+
+TEST(PlanetsFile, APlanetTwiceAndAPerturberWithoutMassAreRefusedByName) {
+  const std::string header =
+      "name,epoch_jd,a_au,e,i_deg,node_deg,argperi_deg,mean_anomaly_deg,mass_msun\n";
+  std::istringstream twice(header + "Big,2451545,5,0,0,0,0,0,1e-3\nBig,2451545,9,0,0,0,0,0,1e-4\n");
+  try {
+    read_planets(twice, 1.0);
+    ADD_FAILURE() << "a planet given twice was read";
+  } catch (const BodiesError& e) {
+    EXPECT_STREQ(e.what(), "planet Big is given twice");
+  }
+  std::istringstream file(header + "Big,2451545,5,0,0,0,0,0,1e-3\nDust,2451545,9,0,0,0,0,0,0\n");
+  const Planets p = read_planets(file, 1.0);
+  EXPECT_NO_THROW(check_perturber(p, "Big"));
+  SurveyOptions options;
+  options.perturber = "Dust";
+  const Body body{"B", 2451545, 6, 0.1, 1, 0, 0, 0, {}};
+  try {
+    survey_body(body, p, options);
+    ADD_FAILURE() << "a massless perturber was taken";
+  } catch (const BodiesError& e) {
+    EXPECT_STREQ(e.what(), "the perturber Dust has no mass");
+  }
 }
 
 }  // namespace

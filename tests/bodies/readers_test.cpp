@@ -49,6 +49,16 @@ TEST(PackedForms, DesignationsAndEpochsOfTheMpc) {
   EXPECT_EQ(bodies::unpack_epoch("K0011"), 2451544.5);
   EXPECT_EQ(bodies::unpack_epoch("K159F"), 2457280.5);
   EXPECT_EQ(bodies::unpack_epoch("K19D1"), std::nullopt);  // month 13
+  // Days the month does not have are no date (the day number would carry into March):
+  // 31 and 29 February 2019, 29 February 1900 (a century not divisible by 400). 29
+  // February 2020 and 2000 are dates: JD 2458849.5 (2020-01-01) + 59 days, and
+  // 2451544.5 (2000-01-01) + 59.
+  EXPECT_EQ(bodies::unpack_epoch("K192V"), std::nullopt);
+  EXPECT_EQ(bodies::unpack_epoch("K192T"), std::nullopt);
+  EXPECT_EQ(bodies::unpack_epoch("J002T"), std::nullopt);
+  EXPECT_EQ(bodies::unpack_epoch("K194V"), std::nullopt);  // 30 April is the last
+  EXPECT_EQ(bodies::unpack_epoch("K202T"), 2458908.5);
+  EXPECT_EQ(bodies::unpack_epoch("K002T"), 2451603.5);
 }
 
 TEST(MpcReader, RealRowsWithHeaderAndAMalformedRow) {
@@ -123,6 +133,60 @@ TEST(PlainCsvReader, ColumnsInAnyOrderMassOptionalAndRefusals) {
   EXPECT_THROW(BodyReader r(unknown), BodiesError);
   std::istringstream missing("name,epoch_jd,a_au,e\n");
   EXPECT_THROW(BodyReader r(missing), BodiesError);
+}
+
+TEST(LineEnds, ByteOrderMarkLoneCrAndRecordsRunTogether) {
+  // A spreadsheet's byte-order mark before a CSV header and before an MPC record.
+  const std::string bom = "\xEF\xBB\xBF";
+  const auto csv = read_all(bom +
+                            "name,epoch_jd,a_au,e,i_deg,node_deg,argperi_deg,mean_anomaly_deg\n"
+                            "B,2451545,3.97,0.1,5,100,20,30\n");
+  ASSERT_EQ(csv.size(), 1u);
+  ASSERT_TRUE(csv[0].body);
+  EXPECT_EQ(csv[0].body->name, "B");
+  const auto mpc = read_all(bom + pluto_mpc + "\n");
+  ASSERT_EQ(mpc.size(), 1u);
+  ASSERT_TRUE(mpc[0].body);
+  EXPECT_EQ(mpc[0].body->name, "(134340) Pluto");
+
+  // Lone CRs end lines as LF and CRLF do, each end counted once.
+  const auto cr = read_all(pluto_mpc + "\r" + pk312_mpc + "\r\n" + pluto_mpc + "\r\r" + pk312_mpc);
+  ASSERT_EQ(cr.size(), 4u);
+  for (const BodyRow& r : cr) {
+    EXPECT_TRUE(r.body);
+  }
+  // Records whose line ends were lost make one long line: left out, with its line.
+  const auto run_together =
+      read_all(pluto_mpc + "\n" + pluto_mpc + pk312_mpc + pluto_mpc + "\n", BodiesFormat::mpc);
+  ASSERT_EQ(run_together.size(), 2u);
+  ASSERT_TRUE(run_together[1].skipped);
+  EXPECT_EQ(run_together[1].skipped->line, 2u);
+  EXPECT_EQ(run_together[1].skipped->field, "row");
+}
+
+TEST(Unreadable, ALongStretchWithoutABodyIsRefusedNamingItsLines) {
+  std::string junk;
+  for (std::size_t k = 1; k < unreadable_lines_limit; ++k) {
+    junk += k % 2 ? "not an orbit\n" : "\n";  // blank lines count as well
+  }
+  // One line short of the bound, then a body: the stretch starts again after it.
+  const auto rows = read_all(junk + pluto_mpc + "\n" + junk, BodiesFormat::mpc);
+  EXPECT_EQ(rows.size(), 2 * (unreadable_lines_limit / 2) + 1);
+  std::istringstream endless(pluto_mpc + "\n" + junk + "not an orbit\n" + pluto_mpc + "\n");
+  BodyReader reader(endless);
+  EXPECT_TRUE(reader.next().body);
+  try {
+    for (BodyRow r = reader.next(); !r.end(); r = reader.next()) {
+      ASSERT_FALSE(r.body) << "read past the bound";
+    }
+    ADD_FAILURE() << "no error after " << unreadable_lines_limit << " unreadable lines";
+  } catch (const BodiesError& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("lines 2-10001: 10000 lines in a row", 0), 0u)
+        << e.what();
+  }
+  // Nothing but blank lines before the format is known.
+  std::istringstream blanks(std::string(unreadable_lines_limit, '\n'));
+  EXPECT_THROW(BodyReader r(blanks), BodiesError);
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # What tandem-plot reads and how it refuses, checked without gnuplot: the curve it reads
 # from a produced rsigma.dat against the program's own console report, the E fields that
-# lose their exponent letter or hold no number, and the messages and exit statuses when
-# rsigma.dat or gnuplot is missing.
+# lose their exponent letter or hold no number, the messages and exit statuses when
+# rsigma.dat or gnuplot is missing, inputs that never end, and a termination request.
 # Usage: plot_reading_test.sh TANDEM TANDEM_PLOT EXAMPLE_DIR SCRATCH_DIR
 set -u
 tandem=$1 plot=$2 example=$3 scratch=$4
 . "$(dirname "$0")/checks.sh"
 
 rm -rf "$scratch"
-mkdir -p "$scratch/run" "$scratch/empty" "$scratch/odd" "$scratch/junk" || exit 1
+mkdir -p "$scratch/run" "$scratch/empty" "$scratch/odd" "$scratch/junk" "$scratch/endless" \
+  "$scratch/stopped/tmp" || exit 1
 
 # A real run: the stable equilibria and periods read back from rsigma.dat must be the ones
 # the program printed on the console, and every close-encounter row must be seen.
@@ -73,6 +74,36 @@ check "the refusal names rsigma.dat" grep -q "rsigma.dat .*is not a tandem R(sig
 
 "$plot" --no-such-option >out.txt 2>err.txt
 check "an unknown option is a usage error" test $? -eq 2
+
+# A device never ends: refused at once, whether named (--phase) or linked as resonance.dat
+# (then left out of the title). Stand-ins for gnuplot that answer its terminal query and
+# then draw nothing, at once or after 30 s.
+cd "$scratch/endless" || exit 1
+cp "$scratch/run/rsigma.dat" .
+ln -s /dev/zero resonance.dat
+printf '#!/bin/sh\nexit 0\n' >no-gnuplot
+printf '#!/bin/sh\n[ "$1" = -e ] && exit 0\nexec sleep 30\n' >slow-gnuplot
+chmod +x no-gnuplot slow-gnuplot
+timeout 10 "$plot" --phase /dev/zero --curves . >out.txt 2>err.txt
+check "--phase /dev/zero: refused at once" test $? -eq 1
+check "--phase /dev/zero: says why" grep -q "/dev/zero is not a readable file" err.txt
+TANDEM_GNUPLOT=$PWD/no-gnuplot timeout 10 "$plot" >out.txt 2>err.txt
+check "resonance.dat linked to /dev/zero: passed over" grep -q "could not draw rsigma.png" err.txt
+
+# SIGTERM while tandem-plot waits for gnuplot (30 s here) ends both at once, status 1, the
+# scratch directory removed.
+cd "$scratch/stopped" || exit 1
+cp "$scratch/run/rsigma.dat" .
+TMPDIR=$PWD/tmp TANDEM_GNUPLOT=$scratch/endless/slow-gnuplot "$plot" >out.txt 2>err.txt &
+pid=$!
+sleep 1
+start=$SECONDS
+kill -TERM "$pid"
+wait "$pid"
+status=$?
+check "SIGTERM ends tandem-plot within 5 s" test $((SECONDS - start)) -le 5
+check "SIGTERM: status 1" test "$status" -eq 1
+check "SIGTERM: no scratch directory left" test -z "$(ls tmp)"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed" >&2

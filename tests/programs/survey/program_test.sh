@@ -95,4 +95,10 @@ grep -q "torn.txt:2: field a: the line ends inside this field" err.txt || fail "
 [ "$(cat status.txt)" = 2 ] && [ "$(cat err.txt)" = "tandem-survey: big.csv: File too large" ] ||
   fail "ulimit -f: status $(cat status.txt): $(cat err.txt)"
 ls -a | grep -q '\.tmp$' && fail "a temporary was left: $(ls -a)"
+# Standard input with nothing readable ends after 10 000 lines, not at its end: the first
+# 100 rows named, one line saying the rest are counted, one line naming the stretch.
+yes 'not an orbit' | head -20000 | "$survey" - --no-nbody --output y.csv 2>err.txt
+[ $? -eq 2 ] && [ "$(wc -l <err.txt)" = 102 ] && [ ! -e y.csv ] &&
+  tail -1 err.txt | grep -q "^tandem-survey: standard input: lines 1-10000: 10000 lines in a row" ||
+  fail "unreadable input: $(tail -3 err.txt)"
 echo "tandem-survey: all checks passed"
