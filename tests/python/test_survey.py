@@ -147,10 +147,13 @@ except KeyboardInterrupt:
     ("bodies = tandem.read_bodies(sys.argv[1]).iloc[[0]]",
      "tandem.survey(bodies, max_k2=6, nbody=True, length=1e7, threads=1)"),
     ("os.mkfifo(sys.argv[2])", "tandem.read_bodies(sys.argv[2])"),  # no writer ever comes
-], ids=["survey", "fifo"])
-def test_ctrl_c_ends_a_long_survey_and_a_wait_for_input(setup, call, tmp_path):
+    ("res = tandem.solve(tandem.read_input(sys.argv[3]), 1, 1)",
+     "tandem.verify(res, periods=20000)"),
+], ids=["survey", "fifo", "verify"])
+def test_ctrl_c_ends_a_long_survey_a_wait_for_input_and_a_check(setup, call, tmp_path):
+    trojan = EXCERPT.parents[1] / "trojan-1-1" / "tandem.inp"
     child = subprocess.Popen([sys.executable, "-c", CHILD.format(setup=setup, call=call),
-                              str(EXCERPT), str(tmp_path / "idle")],
+                              str(EXCERPT), str(tmp_path / "idle"), str(trojan)],
                              stdout=subprocess.PIPE, text=True)
     try:
         assert child.stdout.readline() == "ready\n"
