@@ -25,6 +25,7 @@
 #include "phase_binding.hpp"
 #include "scan_binding.hpp"
 #include "survey_binding.hpp"
+#include "tandem/catalogue_input.hpp"
 #include "tandem/tandem.hpp"
 #include "verify_binding.hpp"
 
@@ -230,6 +231,10 @@ PYBIND11_MODULE(_tandem, m) {
         PyErr_SetString(PyExc_ValueError, e.what());
       }
     } catch (const tandem::InvalidInput& e) {
+      PyErr_SetString(PyExc_ValueError, e.what());
+    } catch (const tandem::CatalogueUnreadable& e) {
+      PyErr_SetObject(PyExc_OSError, py::make_tuple(e.error_number(), e.what()).ptr());
+    } catch (const tandem::BodiesError& e) {
       PyErr_SetString(PyExc_ValueError, e.what());
     } catch (const tandem::OutputError& e) {
       PyErr_SetString(PyExc_OSError, e.what());

@@ -1,6 +1,7 @@
 // The Python binding of the phase space: Result.zones, Result.trajectory(sigma, a1=None,
 // a2=None), Result.period_at(sigma0), Result.phase_space() and the types of their answers.
-// It converts and calls; NaN becomes None where the library has no value.
+// It converts and calls; NaN becomes None where the library has no value. Every type
+// pickles, bit for bit.
 
 #include "phase_binding.hpp"
 
@@ -8,6 +9,7 @@
 #include <pybind11/stl.h>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -68,6 +70,116 @@ PyTrajectory trajectory_of(const tandem::Result& r, double sigma, std::optional<
   return {t, zone_sigmas(ps, t.centres)};
 }
 
+// The states that pickle them: every field, so that a value comes back bit for bit.
+py::tuple zone_state(const tandem::Zone& z) {
+  return py::make_tuple(z.sigma, z.r, z.equilibrium_index, z.sigma_min, z.sigma_max, z.barrier,
+                        z.barrier_sigma, z.width_a1, z.width_a2, z.small_amplitude_period_years,
+                        z.close_encounter, z.horseshoe_with, z.horseshoe_barrier,
+                        z.horseshoe_sigma_min, z.horseshoe_sigma_max, z.horseshoe_close_encounter);
+}
+
+tandem::Zone zone_from(const py::tuple& t) {
+  tandem::Zone z;
+  z.sigma = t[0].cast<double>();
+  z.r = t[1].cast<double>();
+  z.equilibrium_index = t[2].cast<int>();
+  z.sigma_min = t[3].cast<double>();
+  z.sigma_max = t[4].cast<double>();
+  z.barrier = t[5].cast<double>();
+  z.barrier_sigma = t[6].cast<double>();
+  z.width_a1 = t[7].cast<double>();
+  z.width_a2 = t[8].cast<double>();
+  z.small_amplitude_period_years = t[9].cast<double>();
+  z.close_encounter = t[10].cast<bool>();
+  z.horseshoe_with = t[11].cast<std::vector<int>>();
+  z.horseshoe_barrier = t[12].cast<double>();
+  z.horseshoe_sigma_min = t[13].cast<double>();
+  z.horseshoe_sigma_max = t[14].cast<double>();
+  z.horseshoe_close_encounter = t[15].cast<bool>();
+  return z;
+}
+
+py::tuple trajectory_state(const PyTrajectory& p) {
+  const tandem::Trajectory& t = p.t;
+  return py::make_tuple(static_cast<int>(t.regime), t.centres, t.centre, t.sigma_min, t.sigma_max,
+                        t.a1_min, t.a1_max, t.a2_min, t.a2_max, t.energy, t.momentum,
+                        static_cast<int>(t.period_state), t.period_years, t.close_encounter,
+                        p.centres);
+}
+
+PyTrajectory trajectory_from(const py::tuple& s) {
+  PyTrajectory p;
+  tandem::Trajectory& t = p.t;
+  t.regime = static_cast<tandem::Regime>(s[0].cast<int>());
+  t.centres = s[1].cast<std::vector<int>>();
+  t.centre = s[2].cast<double>();
+  t.sigma_min = s[3].cast<double>();
+  t.sigma_max = s[4].cast<double>();
+  t.a1_min = s[5].cast<double>();
+  t.a1_max = s[6].cast<double>();
+  t.a2_min = s[7].cast<double>();
+  t.a2_max = s[8].cast<double>();
+  t.energy = s[9].cast<double>();
+  t.momentum = s[10].cast<double>();
+  t.period_state = static_cast<tandem::PeriodState>(s[11].cast<int>());
+  t.period_years = s[12].cast<double>();
+  t.close_encounter = s[13].cast<bool>();
+  p.centres = s[14].cast<std::vector<double>>();
+  return p;
+}
+
+// The interpolant's cells and the close-encounter flags travel as their bytes.
+template <typename T>
+py::bytes bytes_of(const T* data, std::size_t count) {
+  return py::bytes(reinterpret_cast<const char*>(data), count * sizeof(T));
+}
+
+template <typename T>
+void fill_from(const py::bytes& bytes, T* data, std::size_t count) {
+  const std::string text = bytes;
+  if (text.size() != count * sizeof(T)) {
+    throw std::runtime_error("a pickled tandem.PhaseSpace of another layout");
+  }
+  std::memcpy(data, text.data(), text.size());
+}
+
+py::tuple phase_space_state(const tandem::PhaseSpace& ps) {
+  py::list zones, extrema;
+  for (const tandem::Zone& z : ps.zones) {
+    zones.append(zone_state(z));
+  }
+  for (const tandem::Extremum& x : ps.extrema) {
+    extrema.append(py::make_tuple(static_cast<int>(x.kind), x.sigma, x.r, x.close_encounter));
+  }
+  return py::make_tuple(ps.flat, zones, extrema, ps.hii, ps.a1, ps.a2, ps.a1_per_sigma,
+                        ps.a2_per_sigma, ps.separatrix_band, ps.cells.size(),
+                        bytes_of(ps.cells.data(), ps.cells.size()),
+                        bytes_of(ps.close_encounter.data(), ps.close_encounter.size()));
+}
+
+tandem::PhaseSpace phase_space_from(const py::tuple& t) {
+  tandem::PhaseSpace ps;
+  ps.flat = t[0].cast<bool>();
+  for (const py::handle z : t[1].cast<py::list>()) {
+    ps.zones.push_back(zone_from(z.cast<py::tuple>()));
+  }
+  for (const py::handle x : t[2].cast<py::list>()) {
+    const auto e = x.cast<py::tuple>();
+    ps.extrema.push_back({static_cast<tandem::ExtremumKind>(e[0].cast<int>()), e[1].cast<double>(),
+                          e[2].cast<double>(), e[3].cast<bool>()});
+  }
+  ps.hii = t[3].cast<double>();
+  ps.a1 = t[4].cast<double>();
+  ps.a2 = t[5].cast<double>();
+  ps.a1_per_sigma = t[6].cast<double>();
+  ps.a2_per_sigma = t[7].cast<double>();
+  ps.separatrix_band = t[8].cast<double>();
+  ps.cells.resize(t[9].cast<std::size_t>());
+  fill_from(t[10].cast<py::bytes>(), ps.cells.data(), ps.cells.size());
+  fill_from(t[11].cast<py::bytes>(), ps.close_encounter.data(), ps.close_encounter.size());
+  return ps;
+}
+
 const char* const trajectory_doc = R"(trajectory(sigma, a1=None, a2=None) -> Trajectory
 
 The level curve of the averaged model H = hii*Sigma^2/2 + R(sigma) through sigma (degrees)
@@ -121,6 +233,11 @@ horseshoe_with        sigma of the other zones it merges with above its barrier 
           [](const PyZone& z) { return value_or_none(z.zone.horseshoe_sigma_max); })
       .def_property_readonly("horseshoe_close_encounter",
                              [](const PyZone& z) { return z.zone.horseshoe_close_encounter; })
+      .def(py::pickle(
+          [](const PyZone& z) { return py::make_tuple(zone_state(z.zone), z.horseshoe_with); },
+          [](const py::tuple& t) {
+            return PyZone{zone_from(t[0].cast<py::tuple>()), t[1].cast<std::vector<double>>()};
+          }))
       .def("__repr__", [](const PyZone& z) {
         return "Zone(sigma=" + py::repr(py::float_(z.zone.sigma)).cast<std::string>() +
                ", sigma_min=" + py::repr(py::float_(z.zone.sigma_min)).cast<std::string>() +
@@ -158,6 +275,7 @@ energy                H as R - Rmin, M_sun au^2/day^2)")
       .def_property_readonly("close_encounter",
                              [](const PyTrajectory& p) { return p.t.close_encounter; })
       .def_property_readonly("energy", [](const PyTrajectory& p) { return p.t.energy; })
+      .def(py::pickle(&trajectory_state, &trajectory_from))
       .def("__repr__", [](const PyTrajectory& p) {
         return "Trajectory(regime='" + std::string(name(p.t.regime)) + "', sigma_min=" +
                py::repr(py::cast(value_or_none(p.t.sigma_min))).cast<std::string>() +
@@ -199,6 +317,7 @@ energy(sigma, a1)     H as R - Rmin over numpy arrays of sigma (degrees) and a1 
                              })
       .def_readonly("a1", &tandem::PhaseSpace::a1)
       .def_readonly("a2", &tandem::PhaseSpace::a2)
+      .def(py::pickle(&phase_space_state, &phase_space_from))
       .def(
           "energy",
           [](const tandem::PhaseSpace& ps, py::array_t<double, py::array::forcecast> sigma,

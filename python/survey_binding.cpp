@@ -1,6 +1,8 @@
 // The Python binding of the survey of real bodies: tandem.read_bodies(path) and
 // tandem.survey(bodies, ...), both returning pandas DataFrames; the survey's columns are
-// tandem-survey's. It converts and calls; the survey runs with the GIL released.
+// tandem-survey's. It converts and calls: bodies and options are checked by the library's
+// rules (tandem/survey_checks.hpp) and refused or left out as tandem-survey does; the
+// reading and the survey run with the GIL released, and Ctrl-C stops them.
 
 #include "survey_binding.hpp"
 
@@ -8,16 +10,20 @@
 #include <pybind11/stl/filesystem.h>
 
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "capped_warnings.hpp"
+#include "interruptible.hpp"
 #include "survey/nbody_stage.hpp"
 #include "survey/rows.hpp"
 #include "tandem/bodies.hpp"
+#include "tandem/catalogue_input.hpp"
 #include "tandem/solve.hpp"
 #include "tandem/survey.hpp"
+#include "tandem/survey_checks.hpp"
 #include "tandem/survey_nbody.hpp"
 
 namespace py = pybind11;
@@ -33,39 +39,71 @@ py::object data_frame(const py::dict& columns, const std::vector<std::string>& o
   return py::module_::import("pandas").attr("DataFrame")(columns, "columns"_a = order);
 }
 
-py::object read_bodies(const std::filesystem::path& path, const std::string& format) {
+// A catalogue read on a worker (run_interruptible), its failures as Python's: an OSError of
+// the system's kind naming the file (FileNotFoundError, IsADirectoryError, ...) for one
+// that cannot be opened or read, a ValueError naming the file for one that is not a
+// catalogue.
+void read_catalogue(const std::filesystem::path& path,
+                    const std::function<void(const tandem::StopFlag*)>& read) {
+  try {
+    run_interruptible(read);
+  } catch (const tandem::CatalogueUnreadable& e) {
+    py::object error = py::reinterpret_steal<py::object>(PyObject_CallFunction(
+        PyExc_OSError, "isN", e.error_number(), std::strerror(e.error_number()),
+        PyUnicode_DecodeFSDefault(path.c_str())));
+    if (error) {
+      PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(error.ptr())), error.ptr());
+    }
+    throw py::error_already_set();
+  } catch (const tandem::BodiesError& e) {
+    throw py::value_error(path.string() + ": " + e.what());
+  }
+}
+
+// "-" is a file of that name here, not standard input as for tandem-survey.
+std::filesystem::path as_file(const std::filesystem::path& path) {
+  return path == "-" ? std::filesystem::path(".") / path : path;
+}
+
+py::object read_bodies(const std::filesystem::path& given, const std::string& format, bool strict) {
   const auto f = tandem::parse_bodies_format(format);
   if (!f) {
     throw py::value_error("format must be detect, mpc, sbdb or csv, not " + format);
   }
-  std::ifstream in(path);
-  if (!in) {
-    throw py::value_error("cannot open " + path.string());
-  }
+  const std::filesystem::path path = as_file(given);
   std::vector<tandem::Body> bodies;
-  std::vector<tandem::SkippedRow> skipped;  // the first ones, named in warnings
-  std::size_t left_out = 0;
-  {
-    py::gil_scoped_release release;
-    tandem::BodyReader reader(in, *f);
+  // The rows left out: the first ones, to be named in warnings, and how many in all.
+  std::vector<tandem::SkippedRow> named;
+  std::size_t skipped = 0;
+  read_catalogue(path, [&](const tandem::StopFlag* stop) {
+    tandem::CatalogueInput input(path, stop);
+    tandem::BodyReader reader(input.stream(), *f);
     for (auto row = reader.next(); !row.end(); row = reader.next()) {
       if (row.body) {
         bodies.push_back(std::move(*row.body));
-      } else if (++left_out <= tandem::skipped_rows_named) {
-        skipped.push_back(*row.skipped);
+        continue;
+      }
+      if (named.size() < CappedWarnings::default_limit) {
+        named.push_back(std::move(*row.skipped));
+      }
+      ++skipped;
+      if (strict) {
+        return;
       }
     }
+  });
+  const auto row_text = [&](const tandem::SkippedRow& s) {
+    return given.string() + ":" + std::to_string(s.line) + ": field " + s.field + ": " + s.reason;
+  };
+  if (strict && skipped > 0) {
+    throw py::value_error(row_text(named.front()));
   }
-  const auto warn = py::module_::import("warnings").attr("warn");
-  for (const auto& s : skipped) {
-    warn(path.string() + ":" + std::to_string(s.line) + ": field " + s.field + ": " + s.reason +
-         "; row left out");
+  CappedWarnings warnings;
+  for (const auto& s : named) {
+    warnings.warn(row_text(s) + "; row left out");
   }
-  if (left_out > skipped.size()) {
-    const std::size_t more = left_out - skipped.size();
-    warn(path.string() + ": " + std::to_string(more) + " more row" + (more == 1 ? "" : "s") +
-         " could not be read and " + (more == 1 ? "was" : "were") + " left out");
-  }
+  warnings.add_unshown(skipped - named.size());
+  warnings.summary("rows of " + given.string() + " left out");
   py::list name, epoch, a, e, i, node, argperi, m, mass;
   for (const auto& b : bodies) {
     name.append(b.name);
@@ -86,31 +124,101 @@ py::object read_bodies(const std::filesystem::path& path, const std::string& for
   return data_frame(cols, body_columns);
 }
 
-std::vector<tandem::Body> bodies_of(const py::object& frame) {
+// A numeric column of the bodies as doubles. A missing value (None, NaN, pandas.NA) is
+// NaN, which the body check then refuses where a number is needed; a value that is no
+// number at all (a text) is a TypeError naming the column and the row.
+std::vector<double> numbers(const py::object& frame, const std::string& column,
+                            const py::list& labels) {
+  const py::list values = frame.attr("__getitem__")(column).attr("tolist")();
+  const py::object isna = py::module_::import("pandas").attr("isna");
+  std::vector<double> out;
+  out.reserve(values.size());
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    const py::handle v = values[k];
+    if (v.is_none()) {
+      out.push_back(std::nan(""));
+      continue;
+    }
+    const double x = PyFloat_AsDouble(v.ptr());
+    if (x == -1.0 && PyErr_Occurred()) {
+      PyErr_Clear();
+      if (py::isinstance<py::str>(v) || !py::bool_(isna(v))) {
+        throw py::type_error("bodies column " + column + ", row " +
+                             py::repr(labels[k]).cast<std::string>() +
+                             ": a number is needed, not " + py::repr(v).cast<std::string>());
+      }
+      out.push_back(std::nan(""));
+      continue;
+    }
+    out.push_back(x);
+  }
+  return out;
+}
+
+// The names: texts as they are, other values as str() gives them, and a missing one empty
+// (which the body check refuses).
+std::vector<std::string> names_of(const py::object& frame) {
+  const py::list values = frame.attr("__getitem__")("name").attr("tolist")();
+  const py::object isna = py::module_::import("pandas").attr("isna");
+  std::vector<std::string> out;
+  out.reserve(values.size());
+  for (const py::handle v : values) {
+    if (py::isinstance<py::str>(v)) {
+      out.push_back(v.cast<std::string>());
+    } else if (v.is_none() || py::bool_(isna(v))) {
+      out.emplace_back();
+    } else {
+      out.push_back(py::str(v).cast<std::string>());
+    }
+  }
+  return out;
+}
+
+// The bodies of a DataFrame that the survey can take. A row the body check refuses is left
+// out with a warning naming its index label, the body and the field, as tandem-survey
+// leaves out a row it cannot read; with strict it is a ValueError, as with --strict.
+std::vector<tandem::Body> bodies_of(const py::object& frame, bool strict) {
   for (const auto& c : body_columns) {
     if (c != "mass_msun" && !py::bool_(frame.attr("__contains__")(c))) {
       throw py::value_error("bodies need a column " + c + " (as tandem.read_bodies gives)");
     }
   }
+  const py::list labels = frame.attr("index").attr("tolist")();
   const bool has_mass = py::bool_(frame.attr("__contains__")("mass_msun"));
-  const auto column = [&](const char* c) {
-    return frame.attr("__getitem__")(c).attr("tolist")().cast<std::vector<double>>();
-  };
-  const auto names = frame.attr("__getitem__")("name")
-                         .attr("astype")("str")
-                         .attr("tolist")()
-                         .cast<std::vector<std::string>>();
-  const auto epoch = column("epoch_jd"), a = column("a_au"), e = column("e"), i = column("i_deg"),
-             node = column("node_deg"), w = column("argperi_deg"), m = column("mean_anomaly_deg");
-  const auto mass =
-      has_mass ? column("mass_msun") : std::vector<double>(names.size(), std::nan(""));
-  std::vector<tandem::Body> out(names.size());
-  for (std::size_t k = 0; k < out.size(); ++k) {
-    out[k] = {names[k], epoch[k], a[k], e[k], i[k], node[k], w[k], m[k], {}};
-    if (std::isfinite(mass[k])) {
-      out[k].mass = mass[k];
+  const auto names = names_of(frame);
+  const auto epoch = numbers(frame, "epoch_jd", labels), a = numbers(frame, "a_au", labels),
+             e = numbers(frame, "e", labels), i = numbers(frame, "i_deg", labels),
+             node = numbers(frame, "node_deg", labels), w = numbers(frame, "argperi_deg", labels),
+             m = numbers(frame, "mean_anomaly_deg", labels);
+  const auto mass = has_mass ? numbers(frame, "mass_msun", labels)
+                             : std::vector<double>(names.size(), std::nan(""));
+  std::vector<tandem::Body> out;
+  out.reserve(names.size());
+  CappedWarnings warnings;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    tandem::Body b{names[k], epoch[k], a[k], e[k], i[k], node[k], w[k], m[k], {}};
+    // NaN in mass_msun is the catalogue's "no mass given" (read_bodies writes it so).
+    if (!std::isnan(mass[k])) {
+      b.mass = mass[k];
     }
+    if (const auto problem = tandem::check_body(b)) {
+      if (strict || warnings.shown()) {
+        const std::string text = "bodies row " + py::repr(labels[k]).cast<std::string>() +
+                                 (b.name.empty() ? std::string() : " (" + b.name + ")") +
+                                 ": field " + std::string(tandem::column_name(problem->field)) +
+                                 ": " + std::string(tandem::reason(problem->rule));
+        if (strict) {
+          throw py::value_error(text);
+        }
+        warnings.warn(text + "; row left out");
+      } else {
+        warnings.add_unshown(1);
+      }
+      continue;
+    }
+    out.push_back(std::move(b));
   }
+  warnings.summary("rows of bodies left out");
   return out;
 }
 
@@ -130,11 +238,49 @@ py::list zones_list(const std::vector<tandem::SurveyZone>& zones) {
   return out;
 }
 
+// The option's value as Python writes it, for a refusal.
+std::string value_text(tandem::SurveySetting setting, const tandem::SurveyOptions& o,
+                       const tandem::Planets& planets) {
+  switch (setting) {
+    case tandem::SurveySetting::order:
+      return "(" + std::to_string(o.order_min) + ", " + std::to_string(o.order_max) + ")";
+    case tandem::SurveySetting::max_k2:
+      return std::to_string(o.max_k2);
+    case tandem::SurveySetting::window:
+      return py::repr(py::float_(o.window_au));
+    case tandem::SurveySetting::body_mass:
+      return py::repr(py::float_(o.body_mass));
+    case tandem::SurveySetting::star_mass:
+      return py::repr(py::float_(planets.star_mass));
+    case tandem::SurveySetting::perturber:
+      break;
+  }
+  return py::repr(py::str(o.perturber.value_or("")));
+}
+
+const char* python_name(tandem::SurveySetting setting) {
+  switch (setting) {
+    case tandem::SurveySetting::order:
+      return "order";
+    case tandem::SurveySetting::max_k2:
+      return "max_k2";
+    case tandem::SurveySetting::window:
+      return "window";
+    case tandem::SurveySetting::body_mass:
+      return "body_mass";
+    case tandem::SurveySetting::star_mass:
+      return "star_mass";
+    case tandem::SurveySetting::perturber:
+      break;
+  }
+  return "perturber";
+}
+
 py::object survey(const py::object& frame, std::optional<std::string> perturber,
                   std::pair<int, int> order, int max_k2, double window, double body_mass,
                   const std::string& elements, std::optional<std::filesystem::path> planets_file,
-                  double star_mass, bool best, unsigned threads, bool nbody,
-                  const std::string& integrate, std::optional<double> length) {
+                  std::optional<double> star_mass, bool best, unsigned threads, bool nbody,
+                  const std::string& integrate, std::optional<double> length, bool strict) {
   tandem::SurveyOptions o;
   o.order_min = order.first;
   o.order_max = order.second;
@@ -145,21 +291,25 @@ py::object survey(const py::object& frame, std::optional<std::string> perturber,
   if (elements != "barycentric" && elements != "heliocentric") {
     throw py::value_error("elements must be barycentric or heliocentric");
   }
-  if (!(order.first >= 0 && order.first <= order.second) || max_k2 < 1 || max_k2 > 50 ||
-      !(window >= 0) || !(body_mass > 0)) {
-    throw py::value_error(
-        "order must be (min, max) with 0 <= min <= max, max_k2 in 1..50, "
-        "window >= 0, body_mass > 0");
-  }
   o.elements = elements == "barycentric" ? tandem::ElementsKind::barycentric
                                          : tandem::ElementsKind::heliocentric;
+  // JPL's table comes with its own star, of 1 M_sun: a star mass without a planets file
+  // would be ignored, as tandem-survey refuses --star-mass without --planets.
+  if (star_mass && !planets_file) {
+    throw py::value_error("star_mass goes with planets");
+  }
   tandem::Planets planets = tandem::standard_planets();
   if (planets_file) {
-    std::ifstream in(*planets_file);
-    if (!in) {
-      throw py::value_error("cannot open " + planets_file->string());
-    }
-    planets = tandem::read_planets(in, star_mass);
+    const std::filesystem::path path = as_file(*planets_file);
+    read_catalogue(path, [&](const tandem::StopFlag* stop) {
+      tandem::CatalogueInput in(path, stop);
+      planets = tandem::read_planets(in.stream(), star_mass.value_or(1.0));
+    });
+  }
+  if (const auto bad = tandem::check_survey_options(o, planets)) {
+    throw py::value_error(std::string(python_name(*bad)) + " must be " +
+                          std::string(tandem::rule(*bad)) + ", not " +
+                          value_text(*bad, o, planets));
   }
   tandem::NbodyOptions no;
   if (integrate == "perturber" || integrate == "giants") {
@@ -171,6 +321,12 @@ py::object survey(const py::object& frame, std::optional<std::string> perturber,
     while (from <= integrate.size()) {
       const std::size_t comma = std::min(integrate.find(',', from), integrate.size());
       no.planets.push_back(integrate.substr(from, comma - from));
+      if (no.planets.back().empty()) {
+        throw py::value_error(
+            "integrate must be perturber, giants or planet names joined by "
+            "commas, not " +
+            py::repr(py::str(integrate)).cast<std::string>());
+      }
       from = comma + 1;
     }
   }
@@ -178,17 +334,16 @@ py::object survey(const py::object& frame, std::optional<std::string> perturber,
     throw py::value_error("length must be positive");
   }
   no.length_years = length;
-  const std::vector<tandem::Body> bodies = bodies_of(frame);
+  const std::vector<tandem::Body> bodies = bodies_of(frame, strict);
   std::vector<tandem::BodySurvey> surveyed;
   std::vector<std::vector<tandem::NbodyColumns>> checked;
-  {
-    py::gil_scoped_release release;
-    surveyed = tandem::survey_bodies(bodies, planets, o, threads);
+  run_interruptible([&](const tandem::StopFlag* stop) {
+    surveyed = tandem::survey_bodies(bodies, planets, o, threads, stop);
     if (nbody) {
       checked = tandem::check_survey(bodies, surveyed, planets, o, no,
-                                     threads == 0 ? tandem::available_processors() : threads);
+                                     threads == 0 ? tandem::available_processors() : threads, stop);
     }
-  }
+  });
   // The program's own column names, so that the DataFrame cannot drift from its catalogue.
   std::vector<std::string> names = tandem::survey_program::row_columns();
   const std::size_t model_columns = names.size();
@@ -198,7 +353,7 @@ py::object survey(const py::object& frame, std::optional<std::string> perturber,
     }
   }
   std::vector<py::list> cols(names.size());
-  const auto warn = py::module_::import("warnings").attr("warn");
+  CappedWarnings failures;
   const auto add_nbody = [&](const tandem::NbodyColumns* c) {
     if (!nbody) {
       return;
@@ -266,14 +421,15 @@ py::object survey(const py::object& frame, std::optional<std::string> perturber,
         tandem::check_epoch(planets, b.epoch_jd).standing == tandem::EpochStanding::beyond_validity;
   }
   if (extrapolated > 0) {
-    warn(std::to_string(extrapolated) +
-         (extrapolated == 1 ? " body has its epoch" : " bodies have their epochs") +
-         " outside 1800-2050, where JPL's approximate planets are extrapolated");
+    py::module_::import("warnings")
+        .attr("warn")(std::to_string(extrapolated) +
+                      (extrapolated == 1 ? " body has its epoch" : " bodies have their epochs") +
+                      " outside 1800-2050, where JPL's approximate planets are extrapolated");
   }
   for (std::size_t b = 0; b < surveyed.size(); ++b) {
     const auto& s = surveyed[b];
     if (!s.failure.empty()) {
-      warn(bodies[b].name + " left out: " + s.failure);
+      failures.warn(bodies[b].name + " left out: " + s.failure);
       continue;
     }
     if (!best) {
@@ -299,6 +455,7 @@ py::object survey(const py::object& frame, std::optional<std::string> perturber,
     cols[1][cols[1].size() - 1] = py::cast(bodies[b].epoch_jd);
     cols[model_columns - 1][cols[model_columns - 1].size() - 1] = py::cast(false);
   }
+  failures.summary("bodies left out");
   py::dict d;
   for (std::size_t k = 0; k < names.size(); ++k) {
     d[py::str(names[k])] = cols[k];
@@ -309,24 +466,30 @@ py::object survey(const py::object& frame, std::optional<std::string> perturber,
 }  // namespace
 
 void bind_survey(py::module_& m) {
-  m.def("read_bodies", &read_bodies, "path"_a, "format"_a = "detect",
-        R"(read_bodies(path, format="detect") -> pandas.DataFrame
+  m.def("read_bodies", &read_bodies, "path"_a, "format"_a = "detect", "strict"_a = false,
+        R"(read_bodies(path, format="detect", strict=False) -> pandas.DataFrame
 
 Read an orbit catalogue: the MPC's fixed-width format (MPCORB.DAT, Distant.txt; packed
 designations and epochs decoded), a JPL Small-Body Database CSV export, or a plain CSV
 name,epoch_jd,a_au,e,i_deg,node_deg,argperi_deg,mean_anomaly_deg[,mass_msun]. Columns:
 name, epoch_jd, a_au, e, i_deg, node_deg, argperi_deg, mean_anomaly_deg, mass_msun (NaN
-where none is given); heliocentric ecliptic J2000 elements. A row that cannot be read is
-left out with a warning naming the line and the field.)");
+where none is given); heliocentric ecliptic J2000 elements.
+
+A row that cannot be read, or whose orbit the survey refuses (e outside 0..1, ...), is left
+out with a warning naming the line and the field (the first 100, then one warning with the
+count); strict=True makes it a ValueError, as tandem-survey --strict does. Raises OSError
+(FileNotFoundError, IsADirectoryError, ...) naming the file when it cannot be opened or
+read, ValueError naming the file when it is not a catalogue. Ctrl-C (KeyboardInterrupt)
+stops the reading, also while it waits for input from a pipe.)");
   m.def("survey", &survey, "bodies"_a, "perturber"_a = py::none(),
         "order"_a = std::pair<int, int>{0, 4}, "max_k2"_a = 20, "window"_a = 0.5,
         "body_mass"_a = 1e-12, "elements"_a = "barycentric", "planets"_a = py::none(),
-        "star_mass"_a = 1.0, "best"_a = false, "threads"_a = 0, "nbody"_a = false,
-        "integrate"_a = "perturber", "length"_a = py::none(),
+        "star_mass"_a = py::none(), "best"_a = false, "threads"_a = 0, "nbody"_a = false,
+        "integrate"_a = "perturber", "length"_a = py::none(), "strict"_a = false,
         R"(survey(bodies, perturber=None, order=(0, 4), max_k2=20, window=0.5,
-       body_mass=1e-12, elements="barycentric", planets=None, star_mass=1.0,
-       best=False, threads=0, nbody=False, integrate="perturber", length=None)
-       -> pandas.DataFrame
+       body_mass=1e-12, elements="barycentric", planets=None, star_mass=None,
+       best=False, threads=0, nbody=False, integrate="perturber", length=None,
+       strict=False) -> pandas.DataFrame
 
 For each body (a DataFrame as read_bodies gives), every resonance K2:K1 with the perturber
 whose nominal location lies within `window` au of the body's a, solved as tandem.solve
@@ -339,6 +502,13 @@ nbody_fraction, nbody_centre_deg, nbody_amplitude_deg, nbody_period_years, nbody
 nbody_flags (a list), verdict; integrate "perturber", "giants" or planet names joined by
 commas; length in years (None: 10 000 for a body inside Jupiter with Jupiter as perturber,
 100 000 otherwise). planets: a CSV with mass_msun per planet (default: JPL's approximate
-elements of the eight planets). best=True: one row per body. The GIL is released while
-it computes.)");
+elements of the eight planets), with star_mass its star's mass (default 1). best=True:
+one row per body.
+
+A body the survey cannot take (e outside 0 <= e < 1, i outside 0..180, a not above 0, a
+negative mass, a missing number: None or NaN, except mass_msun where NaN means none given)
+is left out with a warning naming its row, as tandem-survey leaves out such a row;
+strict=True makes it a ValueError. A value that is no number raises TypeError. Options the
+program refuses raise ValueError in its terms. The GIL is released while it computes, and
+Ctrl-C (KeyboardInterrupt) stops it within a fraction of a second.)");
 }

@@ -1,5 +1,6 @@
 // The Python binding of the N-body check: tandem.verify(result, ...) and the types of its
-// answer. It converts and calls; the integration runs with the GIL released.
+// answer. It converts and calls; the integration runs with the GIL released, and Ctrl-C
+// stops it.
 
 #include "verify_binding.hpp"
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "interruptible.hpp"
 #include "tandem/tandem.hpp"
 
 namespace py = pybind11;
@@ -96,7 +98,8 @@ further off), not_confirmed (circulates, librates wider, meets a close encounter
 relative energy error passes 1e-9). Only whole K2 and K1 can be checked.
 
 Raises ValueError for a resonance that is not whole, options out of range, or a sigma
-where R(sigma) is flat. The GIL is released while it integrates.
+where R(sigma) is flat. The GIL is released while it integrates, and Ctrl-C
+(KeyboardInterrupt) stops it within a fraction of a second.
 
 >>> [(v.sigma_deg, v.verdict, v.measured_period_years) for v in tandem.verify(res)]
 )";
@@ -169,11 +172,12 @@ series                         (n, 3) array: t_years, sigma_deg, smoothed_deg)")
         o.close_encounter_hill = close_encounter_hill;
         o.tolerance = tolerance;
         o.keep_series = series;
-        py::gil_scoped_release release;
-        if (sigma) {
-          return std::vector<Verification>{tandem::verify_at(result, *sigma, o)};
-        }
-        return tandem::verify(result, o);
+        std::vector<Verification> out;
+        run_interruptible([&](const tandem::StopFlag* stop) {
+          out = sigma ? std::vector<Verification>{tandem::verify_at(result, *sigma, o, stop)}
+                      : tandem::verify(result, o, stop);
+        });
+        return out;
       },
       "result"_a, "sigma"_a = py::none(), "offset"_a = 5.0, "periods"_a = 5.0,
       "centre_tolerance"_a = 5.0, "max_amplitude"_a = 90.0, "close_encounter_hill"_a = 3.0,

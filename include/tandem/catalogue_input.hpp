@@ -11,7 +11,11 @@
 //  - a wait for input that does not come (an idle pipe, a terminal) can be cut short:
 //    the stop flag is looked at before each block and every 100 ms while waiting, and
 //    once it is set the next read throws Stopped.
-// The constructor throws BodiesError "cannot open: REASON".
+// The constructor throws BodiesError "cannot open: REASON". Both are CatalogueUnreadable,
+// which also gives the system's error number (errno), for a caller that reports errors
+// by their kind (Python's FileNotFoundError, IsADirectoryError, ...).
+// A FIFO is opened without waiting for its writer, so that the wait, too, is a wait for
+// input that the stop flag cuts short.
 
 #include <filesystem>
 #include <istream>
@@ -22,6 +26,16 @@
 #include "tandem/stop.hpp"
 
 namespace tandem {
+
+class CatalogueUnreadable : public BodiesError {
+ public:
+  CatalogueUnreadable(const std::string& what, int error_number)
+      : BodiesError(what), error_number_(error_number) {}
+  int error_number() const noexcept { return error_number_; }
+
+ private:
+  int error_number_;
+};
 
 class CatalogueInput {
  public:

@@ -105,9 +105,11 @@ std::string default_perturber(const std::vector<Body>& planets, double a);
 // Throws BodiesError naming the planet when it is not among the planets or has no mass.
 void check_perturber(const Planets& planets, const std::string& name);
 
-// Every candidate of one body, solved on the calling thread. Throws BodiesError for a
-// perturber check_perturber refuses, an epoch check_epoch finds impossible, or a body whose
-// barycentric orbit is unbound; Stopped when `stop` is set (looked at before each candidate).
+// Every candidate of one body, solved on the calling thread. Throws BodiesError for a body
+// that tandem::check_body refuses (tandem/survey_checks.hpp), a perturber check_perturber
+// refuses, an epoch check_epoch finds impossible, or a body whose barycentric orbit is
+// unbound; Stopped when `stop` is set (looked at before each candidate). The options are
+// taken as check_survey_options passes them.
 std::vector<SurveyRow> survey_body(const Body& body, const Planets& planets,
                                    const SurveyOptions& options, const StopFlag* stop = nullptr);
 
@@ -123,7 +125,8 @@ struct BodySurvey {
 
 // survey_body for every body, whole bodies shared among `threads` threads (0: every
 // processor; fewer when the system gives no more); the result in the order of the
-// bodies, the same bits for any thread count. Throws Stopped when `stop` is set.
+// bodies, the same bits for any thread count. Throws std::invalid_argument for options
+// (or a star mass) that check_survey_options refuses, Stopped when `stop` is set.
 std::vector<BodySurvey> survey_bodies(const std::vector<Body>& bodies, const Planets& planets,
                                       const SurveyOptions& options, unsigned threads = 0,
                                       const StopFlag* stop = nullptr);

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "tandem/result.hpp"
+#include "tandem/stop.hpp"
 
 namespace tandem {
 
@@ -103,15 +104,18 @@ struct Verification {
 
 // Every stable equilibrium of result.analysis.equilibria, in increasing sigma.
 // Throws std::invalid_argument for a resonance with K2 or K1 not whole, or options out of
-// range (offset and tolerances not finite, periods, samples or steps not positive).
-std::vector<Verification> verify(const Result& result, const VerifyOptions& options = {});
+// range (offset and tolerances not finite, periods, samples or steps not positive);
+// Stopped when `stop` is set (tandem/stop.hpp; looked at before every integrator step).
+std::vector<Verification> verify(const Result& result, const VerifyOptions& options = {},
+                                 const StopFlag* stop = nullptr);
 
 // One point sigma_deg given by the caller, stable or not, reduced exactly into 0..360
 // however large (1e17 and 1e308 are the angles they stand for); the predicted period is
 // 2*pi/sqrt(|R''|*hii) at the nearest grid point (for an unstable point the time in which
 // a departure grows e^(2*pi)-fold). Throws std::invalid_argument as verify does, and for a
 // sigma that is not finite or a curve flat there.
-Verification verify_at(const Result& result, double sigma_deg, const VerifyOptions& options = {});
+Verification verify_at(const Result& result, double sigma_deg, const VerifyOptions& options = {},
+                       const StopFlag* stop = nullptr);
 
 // "confirmed", "shifted", "not confirmed"; and "completed", "close encounter", "escape",
 // "energy drift", "step limit".

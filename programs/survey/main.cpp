@@ -11,26 +11,26 @@
 #include "common/program_main.hpp"
 #include "scan/request.hpp"
 #include "survey/survey_run.hpp"
+#include "tandem/survey_checks.hpp"
 
 #include <unistd.h>
 
 namespace {
 
-// A finite number above zero (or from zero), refused in words a user reads: CLI11's own
-// ranges print the largest double in full.
-CLI::Validator finite_number(bool zero_allowed) {
+// A number the survey takes for this setting (tandem/survey_checks.hpp), refused in words a
+// user reads: CLI11's own ranges print the largest double in full.
+CLI::Validator setting_number(tandem::SurveySetting setting) {
   return CLI::Validator(
-      [zero_allowed](std::string& text) -> std::string {
+      [setting](std::string& text) -> std::string {
         double x = 0;
         const auto r = std::from_chars(text.data(), text.data() + text.size(), x);
         const bool whole = r.ec == std::errc() && r.ptr == text.data() + text.size();
-        if (whole && std::isfinite(x) && (x > 0 || (zero_allowed && x == 0))) {
+        if (whole && tandem::allowed(setting, x)) {
           return {};
         }
-        return std::string("give a finite number ") + (zero_allowed ? "from 0 on" : "above 0") +
-               ", not " + text;
+        return "give " + std::string(tandem::rule(setting)) + ", not " + text;
       },
-      zero_allowed ? "NUMBER>=0" : "NUMBER>0");
+      setting == tandem::SurveySetting::window ? "NUMBER>=0" : "NUMBER>0");
 }
 
 // The N-body check's length: above 0 and at most 1e10 years (twice the Sun's age; a run
@@ -112,7 +112,7 @@ int run(int argc, char** argv) {
                   "The planets: a CSV as for BODIES with mass_msun for each (default: the eight "
                   "planets of JPL's approximate elements, 1800-2050, at each body's epoch)");
   app->add_option("--star-mass", s.star_mass, "The star's mass with --planets, M_sun (default 1)")
-      ->check(finite_number(false));
+      ->check(setting_number(SurveySetting::star_mass));
   app->add_option("--perturber", perturber,
                   "The planet whose resonances are sought (e.g. --perturber Jupiter; default: "
                   "the giant planet nearest the body in log a)");
@@ -123,18 +123,19 @@ int run(int argc, char** argv) {
           [](std::string& text) -> std::string {
             int k = 0;
             const auto r = std::from_chars(text.data(), text.data() + text.size(), k);
-            return r.ec == std::errc() && r.ptr == text.data() + text.size() && k >= 1 && k <= 50
+            return r.ec == std::errc() && r.ptr == text.data() + text.size() &&
+                           allowed(SurveySetting::max_k2, k)
                        ? std::string()
-                       : "give a whole number from 1 to 50, not " + text;
+                       : "give " + std::string(rule(SurveySetting::max_k2)) + ", not " + text;
           },
           "1..50"));
   app->add_option("--window", s.options.window_au,
                   "Candidates whose nominal location lies within this many au of the body's a "
                   "(default 0.5)")
-      ->check(finite_number(true));
+      ->check(setting_number(SurveySetting::window));
   app->add_option("--body-mass", s.options.body_mass,
                   "Mass of a body the catalogue gives none, M_sun (default 1e-12)")
-      ->check(finite_number(false));
+      ->check(setting_number(SurveySetting::body_mass));
   app->add_option("--elements", elements,
                   "barycentric (default: about the Sun and the planets inside the body's orbit) "
                   "or heliocentric (as they stand)");

@@ -19,6 +19,7 @@
 #include "survey/rows.hpp"
 #include "tandem/catalogue_input.hpp"
 #include "tandem/solve.hpp"
+#include "tandem/survey_checks.hpp"
 #include "tandem/version.hpp"
 
 namespace tandem::survey_program {
@@ -212,14 +213,14 @@ int run_survey(const SurveySettings& s) {
       return fail(s.planets_file->string() + ": " + e.what());
     }
   }
+  // The options' ranges were checked as they were read; what is left is the perturber,
+  // which needs the planets: among them, and with a mass.
+  if (const auto bad = check_survey_options(s.options, planets)) {
+    return fail(*bad == SurveySetting::perturber
+                    ? "--perturber " + *s.options.perturber + ": no such planet"
+                    : "an option out of range: give " + std::string(rule(*bad)));
+  }
   if (s.options.perturber) {
-    bool known = false;
-    for (const Body& p : planets.planets) {
-      known = known || p.name == *s.options.perturber;
-    }
-    if (!known) {
-      return fail("--perturber " + *s.options.perturber + ": no such planet");
-    }
     try {
       check_perturber(planets, *s.options.perturber);
     } catch (const BodiesError& e) {

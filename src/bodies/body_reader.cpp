@@ -9,6 +9,7 @@
 #include "bodies/designation.hpp"
 #include "bodies/fields.hpp"
 #include "tandem/bodies.hpp"
+#include "tandem/survey_checks.hpp"
 
 namespace tandem {
 namespace {
@@ -59,22 +60,29 @@ struct RowError {
   std::string reason;
 };
 
-// The checks every format shares, on a body whose numbers were all read.
+// The survey's checks of a body (tandem/survey_checks.hpp), the field named as this
+// format names it.
 std::optional<RowError> check_orbit(const Body& b, const char* a_name, const char* e_name,
-                                    const char* i_name) {
-  if (!(b.a > 0)) {
-    return RowError{a_name, "the semi-major axis must be positive (an elliptic orbit)"};
+                                    const char* i_name, const char* mass_name) {
+  const auto problem = check_body(b);
+  if (!problem) {
+    return std::nullopt;
   }
-  if (!(b.e >= 0 && b.e < 1)) {
-    return RowError{e_name, "the eccentricity must lie in 0 <= e < 1"};
-  }
-  if (!(b.i >= 0 && b.i <= 180)) {
-    return RowError{i_name, "the inclination must lie in 0..180 degrees"};
-  }
-  if (b.mass && !(*b.mass >= 0)) {
-    return RowError{"mass", "a mass cannot be negative"};
-  }
-  return std::nullopt;
+  const auto field = [&]() -> std::string_view {
+    switch (problem->field) {
+      case BodyField::a:
+        return a_name;
+      case BodyField::e:
+        return e_name;
+      case BodyField::i:
+        return i_name;
+      case BodyField::mass:
+        return mass_name;
+      default:
+        return column_name(problem->field);
+    }
+  };
+  return RowError{std::string(field()), std::string(reason(problem->rule))};
 }
 
 bool is_dashes(std::string_view line) {
@@ -289,7 +297,7 @@ struct BodyReader::Impl {
     }
     const std::string_view readable = trim(column(line, mpc_readable));
     b.name = readable.empty() ? *designation : std::string(readable);
-    if (auto e = check_orbit(b, mpc_a.name, mpc_e.name, mpc_incl.name)) {
+    if (auto e = check_orbit(b, mpc_a.name, mpc_e.name, mpc_incl.name, "mass")) {
       return skip(number, std::move(*e));
     }
     BodyRow row;
@@ -347,7 +355,7 @@ struct BodyReader::Impl {
       }
       b.mass = sbdb ? *x / gm_sun_km3_s2 : *x;
     }
-    if (auto e = check_orbit(b, sbdb ? "a" : "a_au", "e", sbdb ? "i" : "i_deg")) {
+    if (auto e = check_orbit(b, sbdb ? "a" : "a_au", "e", sbdb ? "i" : "i_deg", mass_column)) {
       return skip(number, std::move(*e));
     }
     BodyRow row;

@@ -22,6 +22,10 @@ std::string reason(int error) {
   return std::system_category().message(error);
 }
 
+[[noreturn]] void unreadable(int error) {
+  throw CatalogueUnreadable("cannot read: " + reason(error), error);
+}
+
 class DescriptorBuffer : public std::streambuf {
  public:
   DescriptorBuffer(int fd, const StopFlag* stop) : fd_(fd), stop_(stop) {}
@@ -38,7 +42,7 @@ class DescriptorBuffer : public std::streambuf {
       pollfd p{fd_, POLLIN, 0};
       const int ready = ::poll(&p, 1, wait_tick_ms);
       if (ready < 0 && errno != EINTR) {
-        throw BodiesError("cannot read: " + reason(errno));
+        unreadable(errno);
       }
       if (ready <= 0) {
         continue;  // nothing yet, or a signal: look at the stop flag again
@@ -48,7 +52,7 @@ class DescriptorBuffer : public std::streambuf {
         if (errno == EINTR || errno == EAGAIN) {
           continue;
         }
-        throw BodiesError("cannot read: " + reason(errno));
+        unreadable(errno);
       }
       if (n == 0) {
         return traits_type::eof();
@@ -86,16 +90,25 @@ CatalogueInput::CatalogueInput(const std::filesystem::path& path, const StopFlag
     impl_->name = "standard input";
   } else {
     impl_->name = path.string();
+    // Without O_NONBLOCK, opening a FIFO waits for a writer inside open(2), where
+    // neither the stop flag nor a signal handled with SA_RESTART can end the wait; with
+    // it the open returns at once and the wait happens in poll(2), tick by tick. The
+    // descriptor is made blocking again, so that reading behaves as for any file.
     do {
-      impl_->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      impl_->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (impl_->fd < 0 && errno == EINTR && !stop_asked(stop));
     if (impl_->fd < 0) {
       if (stop_asked(stop)) {
         throw Stopped();
       }
-      throw BodiesError("cannot open: " + reason(errno));
+      const int error = errno;
+      throw CatalogueUnreadable("cannot open: " + reason(error), error);
     }
     impl_->owned = true;
+    const int flags = ::fcntl(impl_->fd, F_GETFL);
+    if (flags >= 0) {
+      ::fcntl(impl_->fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
   }
   impl_->buffer = std::make_unique<DescriptorBuffer>(impl_->fd, stop);
   impl_->stream = std::make_unique<std::istream>(impl_->buffer.get());

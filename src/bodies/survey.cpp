@@ -11,6 +11,7 @@
 #include "tandem/phase_space.hpp"
 #include "tandem/solve.hpp"
 #include "tandem/survey.hpp"
+#include "tandem/survey_checks.hpp"
 
 namespace tandem {
 namespace {
@@ -228,6 +229,10 @@ void check_perturber(const Planets& planets, const std::string& name) {
 
 std::vector<SurveyRow> survey_body(const Body& body, const Planets& planets,
                                    const SurveyOptions& options, const StopFlag* stop) {
+  if (const auto problem = check_body(body)) {
+    throw BodiesError("field " + std::string(column_name(problem->field)) + ": " +
+                      std::string(reason(problem->rule)));
+  }
   const Frame f = frame_of(body, planets, options);
   const Side side = f.body.a < f.perturber.a ? Side::inside : Side::outside;
   const double masses = std::cbrt((f.star_mass + f.body_mass) / (f.star_mass + f.perturber_mass));

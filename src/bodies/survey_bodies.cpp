@@ -2,14 +2,39 @@
 
 #include <atomic>
 #include <cmath>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 #include <thread>
 
 #include "tandem/problem.hpp"
 #include "tandem/solve.hpp"
 #include "tandem/survey.hpp"
+#include "tandem/survey_checks.hpp"
 
 namespace tandem {
+namespace {
+
+// The options as SurveyOptions and Planets name them.
+const char* setting_name(SurveySetting setting) {
+  switch (setting) {
+    case SurveySetting::order:
+      return "the orders (order_min, order_max)";
+    case SurveySetting::max_k2:
+      return "max_k2";
+    case SurveySetting::window:
+      return "window_au";
+    case SurveySetting::body_mass:
+      return "body_mass";
+    case SurveySetting::star_mass:
+      return "the star's mass";
+    case SurveySetting::perturber:
+      return "perturber";
+  }
+  return "";
+}
+
+}  // namespace
 
 std::size_t best_candidate(const std::vector<SurveyRow>& rows) {
   std::size_t best = rows.size();
@@ -30,6 +55,10 @@ std::size_t best_candidate(const std::vector<SurveyRow>& rows) {
 std::vector<BodySurvey> survey_bodies(const std::vector<Body>& bodies, const Planets& planets,
                                       const SurveyOptions& options, unsigned threads,
                                       const StopFlag* stop) {
+  if (const auto setting = check_survey_options(options, planets)) {
+    throw std::invalid_argument(std::string(setting_name(*setting)) + " must be " +
+                                std::string(rule(*setting)));
+  }
   std::vector<BodySurvey> out(bodies.size());
   std::atomic<std::size_t> next{0};
   const auto work = [&] {

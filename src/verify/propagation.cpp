@@ -96,6 +96,9 @@ StopReason Propagator::advance_to(double target) {
     if (steps_ >= limits_.max_steps) {
       return StopReason::step_limit;
     }
+    if (stop_asked(limits_.stop)) {
+      throw Stopped();
+    }
     const double remaining = target - s.t;
     const bool last = std::fabs(s.dt) >= std::fabs(remaining);
     double h = last ? remaining : std::copysign(s.dt, remaining);

@@ -6,7 +6,8 @@
 // Watched at every accepted step: the planets' separation (the run stops below
 // close_distance, in the scaled length unit), the relative energy error |E - E0|/|E0|
 // (it stops above max_energy_error) and the relative error of the angular momentum; the
-// number of steps (it stops at max_steps). Times are in the scaled unit of ThreeBody and
+// number of steps (it stops at max_steps). A stop flag that is set ends the run before
+// the next step with tandem::Stopped. Times are in the scaled unit of ThreeBody and
 // may run backwards.
 //
 // Reference: E. Fehlberg, Classical fifth-, sixth-, seventh-, and eighth-order
@@ -25,6 +26,7 @@ struct Limits {
   double close_distance = 0;
   double max_energy_error = 1e-9;
   long long max_steps = 0;
+  const StopFlag* stop = nullptr;  // when set, the next step throws Stopped
 };
 
 class Propagator {

@@ -131,7 +131,7 @@ long long thin(std::vector<double>& ts, std::vector<double>& ss, std::vector<Ser
 }
 
 Verification run(const Result& result, double sigma_deg, double period_years,
-                 const VerifyOptions& o) {
+                 const VerifyOptions& o, const StopFlag* stop) {
   Verification v;
   v.sigma_deg = sigma_deg;
   v.start_sigma_deg = sigma_deg + reduce_degrees_signed(o.offset_deg);
@@ -145,7 +145,8 @@ Verification run(const Result& result, double sigma_deg, double period_years,
   const Scale scale{s.planet2.a, 1 / n2};
   const ThreeBody sys = three_body(s.star_mass, s.planet1.mass, s.planet2.mass, scale);
   const double hill = result.orbit.rhs / scale.length_au;
-  const Limits limits{o.tolerance, o.close_encounter_hill * hill, o.max_energy_error, o.max_steps};
+  const Limits limits{o.tolerance, o.close_encounter_hill * hill, o.max_energy_error, o.max_steps,
+                      stop};
 
   // One resonant cycle: K1 revolutions of planet 2, K2 of planet 1.
   const double cycle = twopi * res.k1;
@@ -223,18 +224,20 @@ Verification run(const Result& result, double sigma_deg, double period_years,
 
 }  // namespace
 
-std::vector<Verification> verify(const Result& result, const VerifyOptions& options) {
+std::vector<Verification> verify(const Result& result, const VerifyOptions& options,
+                                 const StopFlag* stop) {
   check(result, options);
   std::vector<Verification> out;
   for (const Equilibrium& eq : result.analysis.equilibria) {
     if (eq.kind == EquilibriumKind::stable) {
-      out.push_back(run(result, eq.sigma, eq.period_years, options));
+      out.push_back(run(result, eq.sigma, eq.period_years, options, stop));
     }
   }
   return out;
 }
 
-Verification verify_at(const Result& result, double sigma_deg, const VerifyOptions& options) {
+Verification verify_at(const Result& result, double sigma_deg, const VerifyOptions& options,
+                       const StopFlag* stop) {
   check(result, options);
   if (!std::isfinite(sigma_deg)) {
     refuse("sigma must be finite");
@@ -246,7 +249,7 @@ Verification verify_at(const Result& result, double sigma_deg, const VerifyOptio
   if (!(std::isfinite(period) && period > 0)) {
     refuse("R(sigma) is flat at sigma = " + shortest(sigma_deg) + " degrees: no period to run for");
   }
-  return run(result, reduced, period, options);
+  return run(result, reduced, period, options, stop);
 }
 
 std::string_view name(Verdict verdict) {

@@ -118,3 +118,34 @@ def test_results_pickle_and_cross_processes_bit_for_bit():
     assert back.series.tobytes() == checked.series.tobytes()
     assert (back.verdict, back.stop, back.steps, bits(back.energy_error)) == \
         (checked.verdict, checked.stop, checked.steps, bits(checked.energy_error))
+
+
+def state(value):
+    """Every public value of a tandem object, recursively; a float as its repr, which tells
+    every two doubles apart, an array as its bytes."""
+    if isinstance(value, list):
+        return [state(v) for v in value]
+    if isinstance(value, np.ndarray):
+        return value.tobytes()
+    if type(value).__module__ == "tandem._tandem" and not hasattr(type(value), "__members__"):
+        return {n: state(getattr(value, n)) for n in dir(value)
+                if not n.startswith("_") and not callable(getattr(value, n))}
+    return repr(value)
+
+
+def test_every_type_pickles_bit_for_bit():
+    res = tandem.solve(tandem.read_input(HILDA), k2=3, k1=2, threads=1)
+    space = res.phase_space()
+    samples = [res.system.planet1, res.system, res.equilibria[0], res, res.zones[0],
+               res.trajectory(300.0, a1=res.a1_au * 1.001), space,
+               tandem.verify(res, sigma=res.equilibria[1].sigma, periods=1, series=True)[0],
+               tandem.Verdict.shifted, tandem.StopReason.escape]
+    exposed = {v for v in vars(tandem._tandem).values() if isinstance(v, type)}
+    assert {type(s) for s in samples} == exposed
+    for sample in samples:
+        assert state(pickle.loads(pickle.dumps(sample))) == state(sample), type(sample).__name__
+    # The phase space's interpolant is not an attribute: its energies show it.
+    back = pickle.loads(pickle.dumps(space))
+    sigma = np.linspace(-30.0, 390.0, 841)
+    a1 = np.full_like(sigma, space.a1 * 1.0002)
+    assert back.energy(sigma, a1).tobytes() == space.energy(sigma, a1).tobytes()

@@ -1,6 +1,13 @@
-"""tandem.read_bodies and tandem.survey on the bundled excerpt of the MPC's Distant.txt."""
+"""tandem.read_bodies and tandem.survey on the bundled excerpt of the MPC's Distant.txt: the
+bodies and options the program refuses, failures named as Python names them, and Ctrl-C."""
+import math
 import os
 import pathlib
+import signal
+import subprocess
+import sys
+import time
+import warnings
 
 import pytest
 
@@ -63,3 +70,98 @@ def test_survey_with_the_nbody_check():
         tandem.survey(pick, nbody=True, length=-1.0)
     with pytest.raises(ValueError):
         tandem.survey(pick, nbody=True, length=1e308)
+
+
+def pluto_row():
+    return tandem.read_bodies(EXCERPT).iloc[[0]].copy()
+
+
+@pytest.mark.parametrize("column, value", [
+    ("e", -0.1), ("e", 1.0), ("i_deg", 200.0), ("epoch_jd", math.nan), ("mass_msun", -1.0),
+    ("a_au", None)])
+def test_a_body_the_program_refuses_is_left_out_or_refused(column, value, tmp_path):
+    row = pluto_row()
+    row[column] = value
+    with pytest.warns(UserWarning, match=rf"bodies row 0 \(\(134340\) Pluto\): field {column}: "
+                                         r".*; row left out"):
+        assert len(tandem.survey(row, max_k2=6, threads=1)) == 0
+    with pytest.raises(ValueError, match=f"field {column}"):
+        tandem.survey(row, max_k2=6, strict=True)
+    # The program's reader refuses the same row, naming the same field.
+    row.to_csv(tmp_path / "row.csv", index=False)
+    with pytest.raises(ValueError, match=f"row.csv:2: field {column}: "):
+        tandem.read_bodies(tmp_path / "row.csv", strict=True)
+
+
+def test_options_the_program_refuses_and_values_that_are_no_numbers(tmp_path):
+    row = pluto_row()
+    for kwargs, words in [
+            (dict(body_mass=math.inf), "body_mass must be a finite number above 0, not inf"),
+            (dict(window=-1.0), "window must be a finite number from 0 on, not -1.0"),
+            (dict(order=(0, 50)), r"order must be .* <= 49, not \(0, 50\)"),
+            (dict(perturber="Pluto"), "perturber must be the name of one of the planets"),
+            (dict(star_mass=2.0), "star_mass goes with planets")]:
+        with pytest.raises(ValueError, match=words):
+            tandem.survey(row, **kwargs)
+    planets = tmp_path / "planets.csv"
+    planets.write_text("name,epoch_jd,a_au,e,i_deg,node_deg,argperi_deg,mean_anomaly_deg,mass_msun\n"
+                       "Neptune,2451545,30.07,0.0086,1.77,131.78,273.2,260,5.15e-5\n")
+    with pytest.raises(ValueError, match="star_mass must be a finite number above 0, not nan"):
+        tandem.survey(row, planets=planets, star_mass=math.nan)
+    row["a_au"] = row["a_au"].astype(object)
+    row.loc[0, "a_au"] = "far"
+    with pytest.raises(TypeError, match="bodies column a_au, row 0: a number is needed, not 'far'"):
+        tandem.survey(row)
+
+
+def test_read_bodies_failures_name_the_file_and_warnings_are_bounded(tmp_path):
+    with pytest.raises(IsADirectoryError):
+        tandem.read_bodies(tmp_path)
+    with pytest.raises(FileNotFoundError):
+        tandem.read_bodies(tmp_path / "none.txt")
+    bad = tmp_path / "bad.txt"
+    bad.write_text("x\n" * 150)
+    with warnings.catch_warnings(record=True) as seen:
+        warnings.simplefilter("always")
+        assert len(tandem.read_bodies(bad, format="mpc")) == 0
+    assert len(seen) == 101 and str(seen[0].message).startswith(f"{bad}:1: field designation")
+    assert str(seen[-1].message) == f"50 more rows of {bad} left out not shown (150 in all)"
+    with pytest.raises(ValueError, match="bad.txt:1: field designation"):
+        tandem.read_bodies(bad, format="mpc", strict=True)
+
+
+CHILD = """
+import os, signal, sys, tandem
+signal.signal(signal.SIGINT, signal.default_int_handler)  # even where the test runner ignores it
+{setup}
+print("ready", flush=True)
+try:
+    {call}
+    print("finished")
+except KeyboardInterrupt:
+    print("interrupted")
+"""
+
+
+@pytest.mark.parametrize("setup, call", [
+    ("bodies = tandem.read_bodies(sys.argv[1]).iloc[[0]]",
+     "tandem.survey(bodies, max_k2=6, nbody=True, length=1e7, threads=1)"),
+    ("os.mkfifo(sys.argv[2])", "tandem.read_bodies(sys.argv[2])"),  # no writer ever comes
+    ("res = tandem.solve(tandem.read_input(sys.argv[3]), 1, 1)",
+     "tandem.verify(res, periods=20000)"),
+], ids=["survey", "fifo", "verify"])
+def test_ctrl_c_ends_a_long_survey_a_wait_for_input_and_a_check(setup, call, tmp_path):
+    trojan = EXCERPT.parents[1] / "trojan-1-1" / "tandem.inp"
+    child = subprocess.Popen([sys.executable, "-c", CHILD.format(setup=setup, call=call),
+                              str(EXCERPT), str(tmp_path / "idle"), str(trojan)],
+                             stdout=subprocess.PIPE, text=True)
+    try:
+        assert child.stdout.readline() == "ready\n"
+        time.sleep(1)
+        child.send_signal(signal.SIGINT)
+        sent = time.monotonic()
+        out, _ = child.communicate(timeout=20)
+        assert (out, time.monotonic() - sent < 2) == ("interrupted\n", True)
+    finally:
+        child.kill()
+        child.wait()

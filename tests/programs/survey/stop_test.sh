@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # tandem-survey stopped and starved as a cluster or a user would: SIGTERM inside the N-body
-# check and SIGINT while it waits on an idle pipe end the run within a second with status 1,
+# check and SIGINT while it waits on an idle pipe or for a FIFO's writer end the run within a second with status 1,
 # the finished bodies in .partial and no temporary; a thread the system refuses, a
 # directory as the bodies (named or on standard input) and standard input that is the
 # output are each one line and status 2, the file untouched.
@@ -51,6 +51,12 @@ sleep 1
 stopped_within $! INT
 [ $? -eq 1 ] && grep -q "interrupted" err.txt || fail "SIGINT on an idle pipe: $(cat err.txt)"
 exec 3>&-
+# A named FIFO that no writer ever opens: the wait for a writer is cut short too.
+mkfifo lonely
+"$survey" lonely --no-nbody --output lonely.csv 2>err.txt &
+sleep 1
+stopped_within $! INT
+[ $? -eq 1 ] && grep -q "interrupted" err.txt || fail "SIGINT before a FIFO's writer: $(cat err.txt)"
 
 (
   ulimit -v 20000
