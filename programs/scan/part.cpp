@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "common/regular_file.hpp"
 #include "common/untrusted_json.hpp"
 #include "scan/row_check.hpp"
 #include "scan/rows.hpp"
@@ -268,6 +269,9 @@ std::string merge_parts(const std::vector<fs::path>& files) {
   }
   std::vector<PartFile> parts;
   for (const fs::path& file : files) {
+    if (const auto why = common::not_a_regular_file(file)) {
+      refuse(file, *why);
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
       refuse(file, "cannot be read");

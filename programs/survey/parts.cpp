@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include "common/regular_file.hpp"
+
 namespace tandem::survey_program {
 namespace {
 
@@ -64,6 +66,9 @@ struct PartReader {
 std::unique_ptr<PartReader> open_part(const fs::path& file) {
   auto p = std::make_unique<PartReader>();
   p->file = file;
+  if (const auto why = common::not_a_regular_file(file)) {
+    refuse(file, *why);
+  }
   p->in.open(file, std::ios::binary);
   if (!p->in) {
     refuse(file, "cannot be opened");

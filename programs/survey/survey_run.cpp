@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "common/output_file.hpp"
+#include "common/regular_file.hpp"
 #include "scan/progress.hpp"
 #include "scan/stop_signals.hpp"
 #include "survey/nbody_stage.hpp"
@@ -239,6 +240,11 @@ int run_survey(const SurveySettings& s) {
   const bool from_stdin = s.bodies == "-";
   if (s.shard && from_stdin) {
     return fail("--shard needs a bodies file, not standard input");
+  }
+  // Every shard reads the whole file and recognises its own bodies by their places.
+  if (const auto why = s.shard ? common::not_a_regular_file(s.bodies) : std::nullopt) {
+    return fail("--shard needs a regular bodies file, which every shard reads whole: " +
+                s.bodies.string() + " " + *why);
   }
   // Signals are watched from here on: a stop while waiting for input is seen too.
   scan::watch_stop_signals();

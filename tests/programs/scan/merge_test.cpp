@@ -113,6 +113,9 @@ TEST_F(MergeTest, RefusesWhatIsNotOneWholeScan) {
   const ScanOutcome whole = run_scan(dir_.path(), with(scan_options(), {"--output", "whole.csv"}));
   ASSERT_EQ(whole.status, 0);
   expect_refused({"whole.csv"}, "whole.csv: not a part of a tandem-scan run with --shard");
+  // What is no file of lines at all is refused before it is read: /dev/zero never ends.
+  expect_refused({"/dev/zero"}, "/dev/zero: is not a regular file");
+  expect_refused({"no-such.csv"}, "no-such.csv: cannot be opened: No such file or directory");
 }
 
 // Rows are checked whole, the part line is untrusted JSON, and a scan is identified by the

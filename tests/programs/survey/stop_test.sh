@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # tandem-survey stopped and starved as a cluster or a user would: SIGTERM inside the N-body
-# check and SIGINT while it waits on an idle pipe or for a FIFO's writer end the run within a second with status 1,
-# the finished bodies in .partial and no temporary; a thread the system refuses, a
-# directory as the bodies (named or on standard input) and standard input that is the
-# output are each one line and status 2, the file untouched.
+# check and SIGINT while it waits on an idle pipe or for a FIFO's writer end the run within
+# a second with status 1, the finished bodies in .partial and no temporary; a thread the
+# system refuses, a
+# directory as the bodies (named or on standard input), standard input that is the output,
+# and a device as a part or a sharded bodies file are each one line and status 2, the file
+# untouched.
 # Usage: stop_test.sh TANDEM_SURVEY EXAMPLE_DIR SCRATCH_DIR
 set -u
 set -m # job control: background jobs keep SIGINT, as a program started from a terminal does
@@ -75,5 +77,10 @@ mkdir adir
 cp "$excerpt" same.txt
 "$survey" - --no-nbody --output same.txt <same.txt 2>err.txt
 [ $? -eq 2 ] && cmp -s same.txt "$excerpt" || fail "standard input as the output: $(cat err.txt)"
+# Parts and shards read whole files: a device is refused before a byte is read.
+timeout 10 "$survey" merge /dev/zero 2>err.txt
+[ $? -eq 2 ] && grep -q "/dev/zero: is not a regular file" err.txt || fail "merge /dev/zero: $(cat err.txt)"
+timeout 10 "$survey" /dev/urandom --shard 1/2 --no-nbody 2>err.txt
+[ $? -eq 2 ] && grep -q "needs a regular bodies file" err.txt || fail "--shard on a device: $(cat err.txt)"
 ls -a | grep -q '\.tmp$' && fail "a temporary was left: $(ls -a)"
 echo "tandem-survey: stops and refusals as expected"
