@@ -60,13 +60,17 @@ sleep 1
 stopped_within $! INT
 [ $? -eq 1 ] && grep -q "interrupted" err.txt || fail "SIGINT before a FIFO's writer: $(cat err.txt)"
 
-(
-  ulimit -v 20000
-  "$survey" "$excerpt" --no-nbody --max-k2 4 --output v.csv 2>err.txt
-  echo $? >status.txt
-)
-[ "$(cat status.txt)" = 2 ] && [ "$(wc -l <err.txt)" = 1 ] ||
-  fail "ulimit -v: status $(cat status.txt): $(cat err.txt)"
+# (A build with AddressSanitizer cannot even load under such a limit: that case is left
+# to the plain builds.)
+if ! ldd "$survey" 2>/dev/null | grep -q libasan; then
+  (
+    ulimit -v 20000
+    "$survey" "$excerpt" --no-nbody --max-k2 4 --output v.csv 2>err.txt
+    echo $? >status.txt
+  )
+  [ "$(cat status.txt)" = 2 ] && [ "$(wc -l <err.txt)" = 1 ] ||
+    fail "ulimit -v: status $(cat status.txt): $(cat err.txt)"
+fi
 mkdir adir
 "$survey" adir --no-nbody --strict 2>err.txt
 [ $? -eq 2 ] && grep -qx "tandem-survey: adir: cannot read: Is a directory" err.txt ||
