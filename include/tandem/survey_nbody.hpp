@@ -22,9 +22,14 @@
 // some 20 000 years).
 //
 // Verdicts: resonant (phi sweeps less than 360 degrees over the whole run), transient (it
-// does so over at least one of five equal windows), not resonant. Centre (0..360),
-// amplitude (half the range swept about the centre line) and period (between upward
-// crossings of the centre line) as tandem-verify measures them, NaN where not shown.
+// does so over at least one of five equal windows), not resonant (it circulates in every
+// window), too short (a libration, or nothing, seen over a run too short to tell it from a
+// slow circulation: a resonant verdict needs the run to hold two of the periods the model
+// gives for the row, model_period_years, a transient one five, one per window; where the
+// model gives none, ten resonant cycles stand for the period). Centre (0..360), amplitude
+// (half the range swept about the centre line) and period (between upward crossings of the
+// centre line) as tandem-verify measures them, NaN where not shown and when too short.
+// Flags: low_eccentricity for an angle that holds the body's perihelion (not 1:1).
 // Units: years, degrees.
 
 #include <optional>
@@ -39,7 +44,7 @@
 namespace tandem {
 
 enum class IntegratedPlanets { perturber, giants, list };
-enum class BodyVerdict : unsigned char { resonant, transient, not_resonant };
+enum class BodyVerdict : unsigned char { resonant, transient, not_resonant, too_short };
 
 struct NbodyOptions {
   IntegratedPlanets integrate = IntegratedPlanets::perturber;
@@ -57,7 +62,7 @@ struct NbodyColumns {
   double period_years = 0;
   StopReason stop = StopReason::completed;  // completed, close_encounter or escape
   BodyVerdict verdict = BodyVerdict::not_resonant;
-  bool low_eccentricity = false;  // e < 0.1 at the start: phi ill-defined
+  bool low_eccentricity = false;  // e < 0.1 at the start, phi holding the perihelion
   bool near_separatrix = false;   // amplitude above 135 degrees
 };
 
@@ -78,14 +83,14 @@ std::vector<std::vector<NbodyColumns>> check_survey(const std::vector<Body>& bod
                                                     const NbodyOptions& options,
                                                     unsigned threads = 1);
 
-// The row that describes a body best once checked: among the rows found resonant, the one
-// librating in the most windows, then with the smallest amplitude; else best_candidate's
-// choice by the model; rows.size() when there is none. checked is check_survey's for
-// the body (one per row).
+// The row that describes a body best once checked: among the rows found resonant (not
+// transient, not too short), the one librating in the most windows, then with the smallest
+// amplitude; else best_candidate's choice by the model; rows.size() when there is none.
+// checked is check_survey's for the body (one per row).
 std::size_t best_checked_row(const std::vector<SurveyRow>& rows,
                              const std::vector<NbodyColumns>& checked);
 
-// "resonant", "transient", "not resonant".
+// "resonant", "transient", "not resonant", "too short".
 std::string_view name(BodyVerdict verdict);
 
 }  // namespace tandem

@@ -14,7 +14,6 @@ namespace tandem {
 namespace {
 
 constexpr double giant_mass = 1e-5;  // M_sun, as for the survey's default perturber
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 nbody::Elements radians_of(const Body& b) {
   const double peri = b.node + b.argperi;
@@ -61,6 +60,8 @@ BodyVerdict verdict_of(nbody::NbodyVerdict v) {
       return BodyVerdict::resonant;
     case nbody::NbodyVerdict::transient:
       return BodyVerdict::transient;
+    case nbody::NbodyVerdict::too_short:
+      return BodyVerdict::too_short;
     case nbody::NbodyVerdict::not_resonant:
       break;
   }
@@ -138,7 +139,7 @@ std::vector<std::vector<NbodyColumns>> check_survey(const std::vector<Body>& bod
       nbody::CheckBody c{radians_of(bodies[b]), bodies[b].epoch_jd, {}};
       for (const SurveyRow& r : surveyed[b].rows) {
         c.watches.push_back({static_cast<int>(index_of(names, r.perturber)), r.k2, r.k1,
-                             r.side == SurveySide::inside, nan});
+                             r.side == SurveySide::inside, r.model_period_years});
       }
       cb.push_back(std::move(c));
     }
@@ -175,6 +176,8 @@ std::string_view name(BodyVerdict verdict) {
       return "resonant";
     case BodyVerdict::transient:
       return "transient";
+    case BodyVerdict::too_short:
+      return "too short";
     case BodyVerdict::not_resonant:
       break;
   }
