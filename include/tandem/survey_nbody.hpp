@@ -10,11 +10,12 @@
 // Which planets move: `perturber` (each body with its rows' perturber alone, the star
 // carrying the planets inside it), `giants` (every planet above 1e-5 M_sun: Jupiter to
 // Neptune with the standard planets) or `list` (the named planets). Bodies that move with
-// the same planets for the same length share one integration (a Wisdom-Holman map in
-// democratic heliocentric coordinates, the bodies as test particles; step a fixed fraction
-// of the innermost moving planet's period) at the epoch most of them have; a body at
-// another epoch is brought to it along its two-body orbit about the star and the planets
-// it carries. docs/nbody.md gives the method, the step and the evidence.
+// the same planets for the same length from the same epoch share one integration (a
+// Wisdom-Holman map in democratic heliocentric coordinates, the bodies as test particles;
+// step a fixed fraction of the innermost moving planet's period); each body starts at its
+// own epoch, so that its columns depend on the body and the options alone, never on the
+// bodies beside it (the same bits in one run as in shards). docs/nbody.md gives the method,
+// the step and the evidence.
 //
 // Length: length_years, or by default 10 000 years for a body inside Jupiter's orbit
 // with Jupiter as its perturber (the Hildas, the Trojans: libration periods of centuries)

@@ -8,8 +8,11 @@
 namespace tandem {
 namespace {
 
-// Pluto in the Minor Planet Center's Distant.txt (2019-04-27, JD 2458600.5).
+// Plutinos of the Minor Planet Center's Distant.txt (2019-04-27, JD 2458600.5): Pluto, and
+// the elements of Arawn and Ixion given here at an epoch three years earlier, as a file
+// with bodies of several epochs holds them.
 constexpr double epoch = 2458600.5;
+constexpr double earlier = 2457500.5;
 
 // Elements as the MPC's lines give them: a, e, i, node, argument of perihelion, M (degrees).
 Body mpc(const char* name, double jd, double a, double e, double i, double node, double arg,
@@ -22,7 +25,15 @@ Body pluto() {
              41.54710);
 }
 
-// The 3:2 with Neptune, with the model's period (Pluto's, 19 900 years).
+std::vector<Body> batch() {
+  return {
+      mpc("(15810) Arawn", earlier, 39.6902699, 0.1235019, 3.80189, 144.75623, 103.85230, 31.96638),
+      pluto(),
+      mpc("(28978) Ixion", earlier, 39.7904889, 0.2434759, 19.57756, 70.98840, 298.21839,
+          287.07776)};
+}
+
+// The 3:2 with Neptune, with the model's period (Pluto's, 19 900 years, for all three).
 BodySurvey plutino(const Body& b) {
   SurveyRow r;
   r.body = b.name;
@@ -44,6 +55,23 @@ std::vector<std::vector<NbodyColumns>> checked(const std::vector<Body>& bodies, 
   NbodyOptions o;
   o.length_years = years;
   return check_survey(bodies, surveyed, standard_planets(), SurveyOptions{}, o, threads);
+}
+
+// A body starts at its own epoch whatever the bodies beside it: Pluto alone and Pluto
+// among bodies of another epoch (once the most common one in the batch) give the same
+// columns, bit for bit (== on purpose), on one thread or two.
+TEST(SurveyCheck, ABodysColumnsDoNotDependOnItsBatch) {
+  const NbodyColumns alone = checked({pluto()}, 1)[0][0];
+  ASSERT_EQ(alone.verdict, BodyVerdict::resonant);
+  for (unsigned threads : {1u, 2u}) {
+    const NbodyColumns among = checked(batch(), threads)[1][0];
+    EXPECT_EQ(among.verdict, alone.verdict);
+    EXPECT_EQ(among.length_years, alone.length_years);
+    EXPECT_EQ(among.fraction, alone.fraction);
+    EXPECT_EQ(among.centre_deg, alone.centre_deg);
+    EXPECT_EQ(among.amplitude_deg, alone.amplitude_deg);
+    EXPECT_EQ(among.period_years, alone.period_years);
+  }
 }
 
 // Pluto over 100 or 10 000 years, a run shorter than two of its librations of 19 900
