@@ -96,10 +96,14 @@ LibrationDecision decide_libration(const std::vector<double>& t, const std::vect
                                t.begin() + static_cast<std::ptrdiff_t>(end));
   const std::vector<double> ps(phi.begin() + static_cast<std::ptrdiff_t>(first),
                                phi.begin() + static_cast<std::ptrdiff_t>(end));
-  LibrationFit fit = fit_libration(ts, ps, expected);
-  if (!std::isfinite(expected) && fit.librations > 0) {
-    // Without a model's period the centre line was straight; the period it gave seeds the
-    // running centre line, which a drift or a tilt does not bias.
+  // The fit finds its own period, the model's seeding nothing: where the model circulates
+  // its period is a circulation's, and a running centre line over it follows the
+  // libration itself (a 20:19 row of Distant.txt librating in 6 800 years came out with
+  // an amplitude of 4 degrees instead of 110 when seeded with its model's 1 400). A
+  // straight centre line gives a first period, which seeds the running one that a drift
+  // or a tilt does not bias.
+  LibrationFit fit = fit_libration(ts, ps, nan);
+  if (fit.librations > 0) {
     const LibrationFit again = fit_libration(ts, ps, fit.period);
     if (again.librations > 0) {
       fit = again;

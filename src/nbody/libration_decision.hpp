@@ -27,8 +27,10 @@
 // reach counts as circulating); for a libration, over the whole series when resonant,
 // over the longest stretch of consecutive librating windows when transient: the centre
 // (0..360), the amplitude (half the range swept about the centre line) and the period
-// between upward crossings of the centre line, as tandem-verify measures them (NaN where
-// the stretch shows no whole libration, and always when too short); and two flags for
+// between upward crossings of the centre line, as tandem-verify measures them with a
+// straight centre line first, whose period then seeds the running one (the expected period
+// decides the length alone; NaN where the stretch shows no whole libration, and always
+// when too short); and two flags for
 // what the verdict cannot bear: low_eccentricity (e below low_e for an angle that holds
 // the perihelion, every one but 1:1's lambda - lambda_p: the perihelion, and with it phi,
 // is then ill-defined, and such bodies circulate or librate almost at random) and

@@ -42,7 +42,7 @@ TEST(LibrationDecision, LibrationOverTheWholeRunIsResonant) {
   EXPECT_NEAR(d.period_years, 20'000, 200);
   EXPECT_FALSE(d.low_eccentricity);
   EXPECT_FALSE(d.near_separatrix);
-  // Without an expected period the centre line is fitted straight: the same libration.
+  // Without an expected period (ten cycles stand for it): the same libration.
   const LibrationDecision blind = decide_libration(s.t, s.phi, 100'000, {NAN, plutino_cycle, 0.25});
   EXPECT_EQ(blind.verdict, NbodyVerdict::resonant);
   EXPECT_NEAR(blind.period_years, 20'000, 200);
