@@ -18,7 +18,8 @@
 namespace tandem {
 namespace {
 
-constexpr double giant_mass = 1e-5;  // M_sun, as for the survey's default perturber
+constexpr double giant_mass = 1e-5;           // M_sun, as for the survey's default perturber
+constexpr std::size_t min_share_bodies = 32;  // the fewest bodies a group is split into
 
 nbody::Elements radians_of(const Body& b) {
   const double peri = b.node + b.argperi;
@@ -175,8 +176,10 @@ std::vector<std::vector<NbodyColumns>> check_survey(const std::vector<Body>& bod
                                  r.side == SurveySide::inside, r.model_period_years});
       }
     }
-    // A large group in as many shares as threads, as one integration would be.
-    const std::size_t pieces = std::min<std::size_t>(share, members.size());
+    // A large group in as many shares as threads; a small one whole, the other groups
+    // keeping the threads busy: every share integrates the planets again, which costs
+    // about as much as a few bodies (four giants: some five).
+    const std::size_t pieces = std::clamp<std::size_t>(members.size() / min_share_bodies, 1, share);
     const std::size_t per = (members.size() + pieces - 1) / pieces;
     for (std::size_t first = 0; first < members.size(); first += per) {
       const std::size_t end = std::min(members.size(), first + per);
