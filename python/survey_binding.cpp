@@ -499,8 +499,9 @@ model_centre_deg, model_phi_min_deg, model_phi_max_deg, model_amplitude_deg,
 model_period_years, close_encounter, stable_phi_deg, pendulum_zone, zones_phi_deg). nbody=True adds the
 N-body check of each row, as tandem-survey does by default: nbody_length_years,
 nbody_fraction, nbody_centre_deg, nbody_amplitude_deg, nbody_period_years, nbody_stop,
-nbody_flags (a list), verdict; integrate "perturber", "giants" or planet names joined by
-commas; length in years (None: 10 000 for a body inside Jupiter with Jupiter as perturber,
+nbody_flags (a list), verdict ("resonant", "transient", "not resonant" or "too short": the
+run shorter than two of the model's periods, or than one per window for transient);
+integrate "perturber", "giants" or planet names joined by commas; length in years (None: 10 000 for a body inside Jupiter with Jupiter as perturber,
 100 000 otherwise). planets: a CSV with mass_msun per planet (default: JPL's approximate
 elements of the eight planets), with star_mass its star's mass (default 1). best=True:
 one row per body.

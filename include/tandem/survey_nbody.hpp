@@ -10,11 +10,12 @@
 // Which planets move: `perturber` (each body with its rows' perturber alone, the star
 // carrying the planets inside it), `giants` (every planet above 1e-5 M_sun: Jupiter to
 // Neptune with the standard planets) or `list` (the named planets). Bodies that move with
-// the same planets for the same length share one integration (a Wisdom-Holman map in
-// democratic heliocentric coordinates, the bodies as test particles; step a fixed fraction
-// of the innermost moving planet's period) at the epoch most of them have; a body at
-// another epoch is brought to it along its two-body orbit about the star and the planets
-// it carries. docs/nbody.md gives the method, the step and the evidence.
+// the same planets for the same length from the same epoch share one integration (a
+// Wisdom-Holman map in democratic heliocentric coordinates, the bodies as test particles;
+// step a fixed fraction of the innermost moving planet's period); each body starts at its
+// own epoch, so that its columns depend on the body and the options alone, never on the
+// bodies beside it (the same bits in one run as in shards). docs/nbody.md gives the method,
+// the step and the evidence.
 //
 // Length: length_years, or by default 10 000 years for a body inside Jupiter's orbit
 // with Jupiter as its perturber (the Hildas, the Trojans: libration periods of centuries)
@@ -22,9 +23,14 @@
 // some 20 000 years).
 //
 // Verdicts: resonant (phi sweeps less than 360 degrees over the whole run), transient (it
-// does so over at least one of five equal windows), not resonant. Centre (0..360),
-// amplitude (half the range swept about the centre line) and period (between upward
-// crossings of the centre line) as tandem-verify measures them, NaN where not shown.
+// does so over at least one of five equal windows), not resonant (it circulates in every
+// window), too short (a libration, or nothing, seen over a run too short to tell it from a
+// slow circulation: a resonant verdict needs the run to hold two of the periods the model
+// gives for the row, model_period_years, a transient one five, one per window; where the
+// model gives none, ten resonant cycles stand for the period). Centre (0..360), amplitude
+// (half the range swept about the centre line) and period (between upward crossings of the
+// centre line) as tandem-verify measures them, NaN where not shown and when too short.
+// Flags: low_eccentricity for an angle that holds the body's perihelion (not 1:1).
 // Units: years, degrees.
 
 #include <optional>
@@ -39,7 +45,7 @@
 namespace tandem {
 
 enum class IntegratedPlanets { perturber, giants, list };
-enum class BodyVerdict : unsigned char { resonant, transient, not_resonant };
+enum class BodyVerdict : unsigned char { resonant, transient, not_resonant, too_short };
 
 struct NbodyOptions {
   IntegratedPlanets integrate = IntegratedPlanets::perturber;
@@ -57,7 +63,7 @@ struct NbodyColumns {
   double period_years = 0;
   StopReason stop = StopReason::completed;  // completed, close_encounter or escape
   BodyVerdict verdict = BodyVerdict::not_resonant;
-  bool low_eccentricity = false;  // e < 0.1 at the start: phi ill-defined
+  bool low_eccentricity = false;  // e < 0.1 at the start, phi holding the perihelion
   bool near_separatrix = false;   // amplitude above 135 degrees
 };
 
@@ -77,14 +83,14 @@ std::vector<std::vector<NbodyColumns>> check_survey(
     const Planets& planets, const SurveyOptions& survey, const NbodyOptions& options,
     unsigned threads = 1, const StopFlag* stop = nullptr);
 
-// The row that describes a body best once checked: among the rows found resonant, the one
-// librating in the most windows, then with the smallest amplitude; else best_candidate's
-// choice by the model; rows.size() when there is none. checked is check_survey's for
-// the body (one per row).
+// The row that describes a body best once checked: among the rows found resonant (not
+// transient, not too short), the one librating in the most windows, then with the smallest
+// amplitude; else best_candidate's choice by the model; rows.size() when there is none.
+// checked is check_survey's for the body (one per row).
 std::size_t best_checked_row(const std::vector<SurveyRow>& rows,
                              const std::vector<NbodyColumns>& checked);
 
-// "resonant", "transient", "not resonant".
+// "resonant", "transient", "not resonant", "too short".
 std::string_view name(BodyVerdict verdict);
 
 }  // namespace tandem

@@ -7,7 +7,7 @@
 //   nbody_length_years, nbody_fraction, nbody_centre_deg, nbody_amplitude_deg,
 //   nbody_period_years, nbody_stop (completed / close encounter / escape),
 //   nbody_flags ("low e", "near separatrix", joined by ';'), verdict (resonant /
-//   transient / not resonant)
+//   transient / not resonant / too short)
 //
 // With --best the row of a body is the candidate it is found resonant in (the largest
 // fraction of windows librating, then the smallest amplitude), else the model's choice.

@@ -254,8 +254,11 @@ void run_chunk(const CheckSetup& s, const Frame& f, const std::vector<CheckBody>
       const long long last = (total - half) / tr.stride * tr.stride;
       const double span = static_cast<double>(last - first) * years_per_step;
       WatchResult r;
-      r.decision = decide_libration(tr.t, tr.phi, span, tr.watch->expected_period_years, start_e[k],
-                                    s.decision);
+      const Watch& w = *tr.watch;
+      const WatchedAngle angle{w.expected_period_years,
+                               static_cast<double>(tr.cycle_steps) * years_per_step, start_e[k],
+                               w.k2 != w.k1};
+      r.decision = decide_libration(tr.t, tr.phi, span, angle, s.decision);
       r.stop = stop[k];
       r.length_years = static_cast<double>(std::max<long long>(followed[k], 0)) * years_per_step;
       res.push_back(r);

@@ -10,7 +10,9 @@
 // heliocentric, below); threads. Per body: its heliocentric elements at the same epoch
 // (barycentric.hpp's conventions) and the resonances watched, each with the integrated
 // planet it is taken with, K2 > K1 (or 1:1), whether the body is inside that planet's
-// orbit, and the libration period the averaged model expects (years, NaN if unknown).
+// orbit, and the period of phi the averaged model expects (of its libration, or of its
+// circulation; years, NaN or 0 if unknown: a floor in cycles stands for it), which decides
+// how long a run must be for a verdict.
 // Returned: per body and watched resonance, the libration decision
 // (libration_decision.hpp), why the body's run ended and how long it was followed.
 //

@@ -29,12 +29,24 @@ double wrap_360(double deg) {
 }  // namespace
 
 LibrationDecision decide_libration(const std::vector<double>& t, const std::vector<double>& phi,
-                                   double span_years, double expected_period_years, double start_e,
+                                   double span_years, const WatchedAngle& angle,
                                    const DecisionOptions& o) {
   LibrationDecision d;
   d.centre_deg = d.amplitude_deg = d.period_years = nan;
-  d.low_eccentricity = start_e < o.low_e;
+  d.low_eccentricity = angle.with_perihelion && angle.start_e < o.low_e;
+  const double expected = angle.expected_period_years;
+  const double period =
+      std::isfinite(expected) && expected > 0 ? expected : o.floor_cycles * angle.cycle_years;
+  // Whether the requested run holds this many expected periods: the span of its series
+  // and the resonant cycle the smoothing takes from its ends.
+  const double run = span_years + angle.cycle_years;
+  const auto holds = [&](double periods) { return run >= periods * period; };
   if (t.size() < 3 || !(span_years > 0) || o.windows < 1) {
+    // Nothing seen: a run too short to keep a sample cannot say; a long run of a body
+    // stopped at once is not resonant, its stop says why.
+    if (!holds(o.resonant_periods)) {
+      d.verdict = NbodyVerdict::too_short;
+    }
     return d;
   }
   // The samples of each window: [start[w], start[w + 1]).
@@ -70,10 +82,11 @@ LibrationDecision decide_libration(const std::vector<double>& t, const std::vect
   d.fraction = static_cast<double>(librating) / o.windows;
   const bool whole = librating == o.windows && sweeps_less_than_a_turn(phi, 0, phi.size());
   if (whole) {
-    d.verdict = NbodyVerdict::resonant;
+    d.verdict = holds(o.resonant_periods) ? NbodyVerdict::resonant : NbodyVerdict::too_short;
   } else if (librating > 0) {
-    d.verdict = NbodyVerdict::transient;
-  } else {
+    d.verdict = holds(o.windows) ? NbodyVerdict::transient : NbodyVerdict::too_short;
+  }
+  if (d.verdict != NbodyVerdict::resonant && d.verdict != NbodyVerdict::transient) {
     return d;
   }
 
@@ -83,10 +96,14 @@ LibrationDecision decide_libration(const std::vector<double>& t, const std::vect
                                t.begin() + static_cast<std::ptrdiff_t>(end));
   const std::vector<double> ps(phi.begin() + static_cast<std::ptrdiff_t>(first),
                                phi.begin() + static_cast<std::ptrdiff_t>(end));
-  LibrationFit fit = fit_libration(ts, ps, expected_period_years);
-  if (!std::isfinite(expected_period_years) && fit.librations > 0) {
-    // Without a model's period the centre line was straight; the period it gave seeds the
-    // running centre line, which a drift or a tilt does not bias.
+  // The fit finds its own period, the model's seeding nothing: where the model circulates
+  // its period is a circulation's, and a running centre line over it follows the
+  // libration itself (a 20:19 row of Distant.txt librating in 6 800 years came out with
+  // an amplitude of 4 degrees instead of 110 when seeded with its model's 1 400). A
+  // straight centre line gives a first period, which seeds the running one that a drift
+  // or a tilt does not bias.
+  LibrationFit fit = fit_libration(ts, ps, nan);
+  if (fit.librations > 0) {
     const LibrationFit again = fit_libration(ts, ps, fit.period);
     if (again.librations > 0) {
       fit = again;

@@ -1,10 +1,16 @@
-// The survey's N-body check: the bodies grouped by the planets that move with them and
-// the length of their run, one check_bodies per group.
+// The survey's N-body check: the bodies grouped by the planets that move with them, the
+// length of their run and their epoch, one integration per group (or per share of a large
+// one), the integrations shared among the threads.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
 #include <map>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <tuple>
 
 #include "nbody/bodies_check.hpp"
 #include "orbit/constants.hpp"
@@ -13,8 +19,8 @@
 namespace tandem {
 namespace {
 
-constexpr double giant_mass = 1e-5;  // M_sun, as for the survey's default perturber
-constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double giant_mass = 1e-5;           // M_sun, as for the survey's default perturber
+constexpr std::size_t min_share_bodies = 32;  // the fewest bodies a group is split into
 
 nbody::Elements radians_of(const Body& b) {
   const double peri = b.node + b.argperi;
@@ -30,29 +36,65 @@ std::size_t index_of(const std::vector<Body>& planets, const std::string& name) 
   throw BodiesError("no planet " + name + " among the planets");
 }
 
+// What a body's integration is set up from: a function of the body and the options alone,
+// so that its columns never depend on the bodies beside it. Each starts at its own epoch,
+// where its elements hold: carried to another along a two-body orbit it would start a
+// little elsewhere (docs/nbody.md, "Epochs").
 struct Group {
   std::vector<bool> moving;
   double length = 0;
+  double epoch_jd = 0;
   bool operator<(const Group& o) const {
-    return moving != o.moving ? moving < o.moving : length < o.length;
+    return std::tie(moving, length, epoch_jd) < std::tie(o.moving, o.length, o.epoch_jd);
   }
 };
 
-// The epoch most of the bodies have (the earliest of equals).
-double common_epoch(const std::vector<Body>& bodies, const std::vector<std::size_t>& members) {
-  std::map<double, std::size_t> count;
-  for (std::size_t b : members) {
-    ++count[bodies[b].epoch_jd];
-  }
-  double best = count.begin()->first;
-  std::size_t most = 0;
-  for (const auto& [jd, n] : count) {
-    if (n > most) {
-      best = jd;
-      most = n;
+// One integration: the bodies of a group, or a share of a large group (the bodies are
+// test particles: how a group is shared changes no bit).
+struct Run {
+  std::size_t setup = 0;  // index into the groups' setups
+  std::vector<std::size_t> members;
+};
+
+// The runs on `threads` threads, the largest first; out[b] for each member b.
+void run_all(const std::vector<nbody::CheckSetup>& setups, const std::vector<Run>& runs,
+             const std::vector<nbody::CheckBody>& cb, unsigned threads,
+             std::vector<std::vector<nbody::WatchResult>>& out) {
+  std::atomic<std::size_t> next{0};
+  std::exception_ptr failure;
+  std::atomic<bool> failed{false};
+  const auto work = [&] {
+    for (std::size_t r = next++; r < runs.size() && !failed; r = next++) {
+      try {
+        std::vector<nbody::CheckBody> bodies;
+        for (std::size_t b : runs[r].members) {
+          bodies.push_back(cb[b]);
+        }
+        auto results = nbody::check_bodies(setups[runs[r].setup], bodies);
+        for (std::size_t m = 0; m < results.size(); ++m) {
+          out[runs[r].members[m]] = std::move(results[m]);
+        }
+      } catch (...) {
+        if (!failed.exchange(true)) {
+          failure = std::current_exception();
+        }
+      }
     }
+  };
+  {
+    std::vector<std::jthread> pool;
+    for (unsigned t = 1; t < std::min<std::size_t>(threads, runs.size()); ++t) {
+      try {
+        pool.emplace_back(work);
+      } catch (const std::system_error&) {
+        break;  // no more threads to be had: those started and this one share the runs
+      }
+    }
+    work();
+  }  // the pool joins here
+  if (failure) {
+    std::rethrow_exception(failure);
   }
-  return best;
 }
 
 BodyVerdict verdict_of(nbody::NbodyVerdict v) {
@@ -61,6 +103,8 @@ BodyVerdict verdict_of(nbody::NbodyVerdict v) {
       return BodyVerdict::resonant;
     case nbody::NbodyVerdict::transient:
       return BodyVerdict::transient;
+    case nbody::NbodyVerdict::too_short:
+      return BodyVerdict::too_short;
     case nbody::NbodyVerdict::not_resonant:
       break;
   }
@@ -107,51 +151,60 @@ std::vector<std::vector<NbodyColumns>> check_survey(const std::vector<Body>& bod
     g.moving[p] = true;  // the perturber always moves: its phi is measured against it
     g.length =
         o.length_years.value_or(default_nbody_length(rows.front().perturber, rows.front().side));
+    g.epoch_jd = bodies[b].epoch_jd;
     groups[g].push_back(b);
   }
 
-  std::vector<std::vector<NbodyColumns>> out(bodies.size());
+  std::vector<nbody::CheckBody> cb(bodies.size());
+  std::vector<nbody::CheckSetup> setups;
+  std::vector<Run> runs;
+  const unsigned share = std::max(1u, threads);
   for (const auto& [g, members] : groups) {
-    const double epoch = common_epoch(bodies, members);
     nbody::CheckSetup s;
     s.star_mass = planets.star_mass;
-    s.epoch_jd = epoch;
-    const std::vector<Body> at = planets_at(planets, epoch);
+    s.epoch_jd = g.epoch_jd;
+    const std::vector<Body> at = planets_at(planets, g.epoch_jd);
     for (std::size_t k = 0; k < at.size(); ++k) {
       s.planets.push_back({at[k].mass.value_or(0.0), radians_of(at[k]), g.moving[k]});
     }
-    s.planets_at = [&planets](double jd) {
-      std::vector<nbody::Elements> el;
-      for (const Body& p : planets_at(planets, jd)) {
-        el.push_back(radians_of(p));
-      }
-      return el;
-    };
     s.length_years = g.length;
     s.step_fraction = o.step_fraction;
     s.encounter_hill = o.encounter_hill;
     s.barycentric = survey.elements == ElementsKind::barycentric;
     s.mean_elements = planets.standard_table;
-    s.threads = static_cast<int>(std::max(1u, threads));
     s.stop = stop;
+    setups.push_back(std::move(s));
 
-    std::vector<nbody::CheckBody> cb;
     for (std::size_t b : members) {
-      nbody::CheckBody c{radians_of(bodies[b]), bodies[b].epoch_jd, {}};
+      cb[b] = {radians_of(bodies[b]), bodies[b].epoch_jd, {}};
       for (const SurveyRow& r : surveyed[b].rows) {
-        c.watches.push_back({static_cast<int>(index_of(names, r.perturber)), r.k2, r.k1,
-                             r.side == SurveySide::inside, nan});
+        cb[b].watches.push_back({static_cast<int>(index_of(names, r.perturber)), r.k2, r.k1,
+                                 r.side == SurveySide::inside, r.model_period_years});
       }
-      cb.push_back(std::move(c));
     }
-    const auto results = nbody::check_bodies(s, cb);
-    for (std::size_t m = 0; m < members.size(); ++m) {
-      for (const nbody::WatchResult& r : results[m]) {
-        const nbody::LibrationDecision& d = r.decision;
-        out[members[m]].push_back({r.length_years, d.fraction, d.centre_deg, d.amplitude_deg,
-                                   d.period_years, r.stop, verdict_of(d.verdict),
-                                   d.low_eccentricity, d.near_separatrix});
-      }
+    // A large group in as many shares as threads; a small one whole, the other groups
+    // keeping the threads busy: every share integrates the planets again, which costs
+    // about as much as a few bodies (four giants: some five).
+    const std::size_t pieces = std::clamp<std::size_t>(members.size() / min_share_bodies, 1, share);
+    const std::size_t per = (members.size() + pieces - 1) / pieces;
+    for (std::size_t first = 0; first < members.size(); first += per) {
+      const std::size_t end = std::min(members.size(), first + per);
+      runs.push_back({setups.size() - 1,
+                      {members.begin() + static_cast<std::ptrdiff_t>(first),
+                       members.begin() + static_cast<std::ptrdiff_t>(end)}});
+    }
+  }
+  std::stable_sort(runs.begin(), runs.end(),
+                   [](const Run& x, const Run& y) { return x.members.size() > y.members.size(); });
+  std::vector<std::vector<nbody::WatchResult>> results(bodies.size());
+  run_all(setups, runs, cb, share, results);
+
+  std::vector<std::vector<NbodyColumns>> out(bodies.size());
+  for (std::size_t b = 0; b < bodies.size(); ++b) {
+    for (const nbody::WatchResult& r : results[b]) {
+      const nbody::LibrationDecision& d = r.decision;
+      out[b].push_back({r.length_years, d.fraction, d.centre_deg, d.amplitude_deg, d.period_years,
+                        r.stop, verdict_of(d.verdict), d.low_eccentricity, d.near_separatrix});
     }
   }
   return out;
@@ -177,6 +230,8 @@ std::string_view name(BodyVerdict verdict) {
       return "resonant";
     case BodyVerdict::transient:
       return "transient";
+    case BodyVerdict::too_short:
+      return "too short";
     case BodyVerdict::not_resonant:
       break;
   }

@@ -118,6 +118,7 @@ TEST(BodiesCheck, PlutoLibratesAndQuaoarDoesNot) {
 // the same numbers, bit for bit.
 TEST(BodiesCheck, ThreadsChangeNoBit) {
   CheckSetup s = setup_with_neptune(5'000);
+  s.decision.floor_cycles = 0;  // the bits, not whether 5 000 years can tell
   const auto one = check_bodies(s, two_bodies());
   s.threads = 2;
   const auto two = check_bodies(s, two_bodies());
@@ -171,6 +172,19 @@ TEST(BodiesCheck, ABodyAtAnotherEpochStartsWithTheOthers) {
   EXPECT_NEAR(x.centre_deg, y.centre_deg, 1e-3);
   EXPECT_NEAR(x.amplitude_deg, y.amplitude_deg, 1e-3);
   EXPECT_NEAR(x.period_years, y.period_years, 1);
+}
+
+// A body on Neptune's orbit 60 degrees ahead (L4) librates in 1:1 about 60 degrees, and
+// its nearly circular orbit (e 0.009) is not flagged: lambda - lambda_p holds no perihelion.
+TEST(BodiesCheck, ATrojanIsNotFlaggedLowE) {
+  const CheckSetup s = setup_with_neptune(20'000);
+  Elements l4 = table_at(epoch)[neptune];
+  l4.lambda = wrap_pi(l4.lambda + 60 * g2r);
+  const auto out = check_bodies(s, {{l4, epoch, {{neptune, 1, 1, false, NAN}}}});
+  const LibrationDecision& d = out[0][0].decision;
+  EXPECT_EQ(d.verdict, NbodyVerdict::resonant);
+  EXPECT_NEAR(d.centre_deg, 60, 10);
+  EXPECT_FALSE(d.low_eccentricity);
 }
 
 }  // namespace

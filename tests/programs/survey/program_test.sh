@@ -59,11 +59,13 @@ head -1 rows.jsonl | grep -q '"body":"(134340) Pluto","epoch_jd":2458600.5' ||
 "$survey" "$excerpt" --elements sideways 2>err.txt
 [ $? -eq 2 ] || fail "a bad --elements did not end with status 2"
 head -1 err.txt | grep -q "^tandem-survey: --elements sideways" || fail "usage: $(cat err.txt)"
-# Two shards merged in either order: byte for byte the catalogue of one process; one part
-# alone is refused.
-"$survey" "$excerpt" --max-k2 4 --output one.csv 2>/dev/null || fail "survey for shards failed"
+# Two shards merged in either order: byte for byte the catalogue of one process, also when
+# the bodies' epochs differ (every other row at K163D here: the second shard holds those
+# alone); one part alone is refused.
+awk '{ print NR % 2 ? $0 : substr($0, 1, 20) "K163D" substr($0, 26) }' "$excerpt" >epochs.txt
+"$survey" epochs.txt --max-k2 4 --output one.csv 2>/dev/null || fail "survey for shards failed"
 for i in 1 2; do
-  "$survey" "$excerpt" --max-k2 4 --shard $i/2 --output part-$i.csv || fail "shard $i failed"
+  "$survey" epochs.txt --max-k2 4 --shard $i/2 --output part-$i.csv || fail "shard $i failed"
 done
 "$survey" merge part-2.csv part-1.csv --output merged.csv || fail "merge failed"
 cmp -s one.csv merged.csv || fail "merged parts differ from one process's catalogue"
