@@ -257,7 +257,7 @@ void run_chunk(const CheckSetup& s, const Frame& f, const std::vector<CheckBody>
       const Watch& w = *tr.watch;
       const WatchedAngle angle{w.expected_period_years,
                                static_cast<double>(tr.cycle_steps) * years_per_step, start_e[k],
-                               w.k2 != w.k1};
+                               w.k2 != w.k1, w.expected_librates};
       r.decision = decide_libration(tr.t, tr.phi, span, angle, s.decision);
       r.stop = stop[k];
       r.length_years = static_cast<double>(std::max<long long>(followed[k], 0)) * years_per_step;

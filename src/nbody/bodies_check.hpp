@@ -73,6 +73,7 @@ struct Watch {
   int k1 = 0;
   bool inside = false;
   double expected_period_years = 0;
+  bool expected_librates = true;  // the expected period is a libration's (WatchedAngle)
 };
 
 struct CheckBody {

@@ -41,6 +41,13 @@ LibrationDecision decide_libration(const std::vector<double>& t, const std::vect
   // and the resonant cycle the smoothing takes from its ends.
   const double run = span_years + angle.cycle_years;
   const auto holds = [&](double periods) { return run >= periods * period; };
+  // A libration over the whole run is measured against the model's libration period. Where
+  // the model circulates or goes round a horseshoe, its period is that of another motion
+  // (the 2:1's asymmetric librators of Distant.txt: horseshoes of 50 000-215 000 years in
+  // the model, librating in every window at 100 000 years), and the floor stands in.
+  const double libration_period =
+      angle.expected_librates ? period : o.floor_cycles * angle.cycle_years;
+  const auto holds_librations = [&](double periods) { return run >= periods * libration_period; };
   if (t.size() < 3 || !(span_years > 0) || o.windows < 1) {
     // Nothing seen: a run too short to keep a sample cannot say; a long run of a body
     // stopped at once is not resonant, its stop says why.
@@ -82,7 +89,8 @@ LibrationDecision decide_libration(const std::vector<double>& t, const std::vect
   d.fraction = static_cast<double>(librating) / o.windows;
   const bool whole = librating == o.windows && sweeps_less_than_a_turn(phi, 0, phi.size());
   if (whole) {
-    d.verdict = holds(o.resonant_periods) ? NbodyVerdict::resonant : NbodyVerdict::too_short;
+    d.verdict =
+        holds_librations(o.resonant_periods) ? NbodyVerdict::resonant : NbodyVerdict::too_short;
   } else if (librating > 0) {
     d.verdict = holds(o.windows) ? NbodyVerdict::transient : NbodyVerdict::too_short;
   }

@@ -69,6 +69,9 @@ struct WatchedAngle {
   double cycle_years = 0;       // one resonant cycle, the smoothing length
   double start_e = 0;           // the body's eccentricity at the start
   bool with_perihelion = true;  // phi holds the body's perihelion (not 1:1)
+  // The expected period is a libration's (the model librates through the body): only then
+  // does it measure how long a libration seen over the whole run must be followed.
+  bool expected_librates = true;
 };
 
 struct LibrationDecision {

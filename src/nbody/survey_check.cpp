@@ -179,7 +179,8 @@ std::vector<std::vector<NbodyColumns>> check_survey(const std::vector<Body>& bod
       cb[b] = {radians_of(bodies[b]), bodies[b].epoch_jd, {}};
       for (const SurveyRow& r : surveyed[b].rows) {
         cb[b].watches.push_back({static_cast<int>(index_of(names, r.perturber)), r.k2, r.k1,
-                                 r.side == SurveySide::inside, r.model_period_years});
+                                 r.side == SurveySide::inside, r.model_period_years,
+                                 r.model_regime == Regime::libration});
       }
     }
     // A large group in as many shares as threads; a small one whole, the other groups

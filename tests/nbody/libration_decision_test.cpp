@@ -122,6 +122,16 @@ TEST(LibrationDecision, ARunTooShortForTheExpectedPeriodSaysSo) {
             NbodyVerdict::too_short);
   EXPECT_EQ(decide_libration(floor.t, floor.phi, 9'000, {NAN, 400, 0.25}).verdict,
             NbodyVerdict::resonant);
+  // A model that goes round a horseshoe (or circulates) in 130 000 years says nothing of
+  // how long a libration takes: the floor judges a libration seen over the whole run.
+  const Series island = sample(100'000, [](double t) { return swing(300, 40, 25'000, t); });
+  EXPECT_EQ(
+      decide_libration(island.t, island.phi, 100'000, {130'000, plutino_cycle, 0.2, true}).verdict,
+      NbodyVerdict::too_short);
+  EXPECT_EQ(
+      decide_libration(island.t, island.phi, 100'000, {130'000, plutino_cycle, 0.2, true, false})
+          .verdict,
+      NbodyVerdict::resonant);
 
   // A circulation of 30 000 years seen in windows of 20 000: no window turns, the whole
   // run does; with windows of 40 000 every window turns.
