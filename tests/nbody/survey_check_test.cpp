@@ -42,6 +42,7 @@ BodySurvey plutino(const Body& b) {
   r.side = SurveySide::outside;
   r.k2 = 3;
   r.k1 = 2;
+  r.model_regime = Regime::libration;  // as the model takes Pluto
   r.model_period_years = 19'866.5;
   return {{r}, ""};
 }
