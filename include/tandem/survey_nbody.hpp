@@ -28,11 +28,10 @@
 // slow circulation: a resonant verdict needs the run to hold two of the periods the model
 // gives for the row, model_period_years, where the model librates, a transient one five,
 // one per window; where the model gives none, or for a resonant verdict where it
-// circulates or goes round a horseshoe, ten resonant cycles stand for the period). Centre (0..360), amplitude
-// (half the range swept about the centre line) and period (between upward crossings of the
-// centre line) as tandem-verify measures them, NaN where not shown and when too short.
-// Flags: low_eccentricity for an angle that holds the body's perihelion (not 1:1).
-// Units: years, degrees.
+// circulates or goes round a horseshoe, ten resonant cycles stand for the period). Centre (0..360),
+// amplitude (half the range swept about the centre line) and period (between upward crossings of
+// the centre line) as tandem-verify measures them, NaN where not shown and when too short. Flags:
+// low_eccentricity for an angle that holds the body's perihelion (not 1:1). Units: years, degrees.
 
 #include <optional>
 #include <string>
