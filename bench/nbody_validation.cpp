@@ -24,9 +24,9 @@
 #include "nbody/vector.hpp"
 #include "nbody/wisdom_holman.hpp"
 #include "orbit/constants.hpp"
-#include "verify/critical_angle.hpp"
-#include "verify/propagation.hpp"
-#include "verify/three_body.hpp"
+#include "nbody/critical_angle.hpp"
+#include "nbody/propagation.hpp"
+#include "nbody/three_body.hpp"
 
 namespace tandem::nbody {
 namespace {

@@ -13,7 +13,7 @@
 // Neptune beyond 24 au with the standard planets).
 // Elements: by default the body's and the perturber's are taken about the barycentre of
 // the Sun and the planets inside the body's orbit other than the perturber, whose masses
-// the star then carries (bodies/barycentric.hpp says why); ElementsKind::heliocentric
+// the star then carries (survey/barycentric.hpp says why); ElementsKind::heliocentric
 // takes them as they stand about the Sun alone.
 // Candidates: every K2:K1 in lowest terms with K2 >= K1, K2 - K1 in [order_min,
 // order_max], K2 <= max_k2, whose nominal location (Kepler's third law with the masses,
@@ -21,7 +21,7 @@
 // Each is solved with the body as planet 1 when it is inside the perturber's orbit (the
 // body placed at exact resonance) and as planet 2 outside it (the body's a2 placed so
 // that the perturber's a1 at exact resonance is the perturber's own a, as tandem-scan
-// --place planet2 does). The angles: bodies/angles.hpp.
+// --place planet2 does). The angles: src/survey/angles.hpp.
 
 #include <optional>
 #include <string>

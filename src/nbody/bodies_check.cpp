@@ -7,12 +7,12 @@
 #include <thread>
 
 #include "nbody/barycentric.hpp"
+#include "nbody/critical_angle.hpp"
+#include "nbody/cycle_smoother.hpp"
 #include "nbody/kepler_drift.hpp"
 #include "nbody/vector.hpp"
 #include "nbody/wisdom_holman.hpp"
 #include "orbit/constants.hpp"
-#include "verify/critical_angle.hpp"
-#include "verify/cycle_smoother.hpp"
 
 namespace tandem::nbody {
 namespace {

@@ -55,9 +55,9 @@
 #include <vector>
 
 #include "nbody/libration_decision.hpp"
+#include "nbody/osculating.hpp"
 #include "tandem/stop.hpp"
 #include "tandem/verify.hpp"
-#include "verify/osculating.hpp"
 
 namespace tandem::nbody {
 

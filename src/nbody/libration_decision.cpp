@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "verify/libration.hpp"
+#include "nbody/libration.hpp"
 
 namespace tandem::nbody {
 namespace {

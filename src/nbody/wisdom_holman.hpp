@@ -27,7 +27,7 @@
 
 #include <vector>
 
-#include "verify/osculating.hpp"
+#include "nbody/osculating.hpp"
 
 namespace tandem::nbody {
 

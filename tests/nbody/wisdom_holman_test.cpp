@@ -5,12 +5,12 @@
 #include <cmath>
 #include <vector>
 
+#include "nbody/critical_angle.hpp"
 #include "nbody/kepler_drift.hpp"
+#include "nbody/propagation.hpp"
+#include "nbody/three_body.hpp"
 #include "nbody/vector.hpp"
 #include "orbit/constants.hpp"
-#include "verify/critical_angle.hpp"
-#include "verify/propagation.hpp"
-#include "verify/three_body.hpp"
 
 namespace tandem::nbody {
 namespace {
