@@ -61,8 +61,8 @@ enum class EpochForm { detect, jd, mjd, year, date };
 // The header columns that hold a CSV's fields, each as written in the header row; a field
 // left empty is recognised from the names. Names are compared without regard to case,
 // except the symbols Omega (the node), omega (the argument of perihelion) and M (the mean
-// anomaly), taken only as written. Our own CSV's names always win; else each field takes
-// the one column among its names:
+// anomaly), taken only as written. The format's own names (ours, or the SBDB's) come
+// first; else each field takes the one column among its names:
 //   name          name, designation, desig, full_name, pdes
 //   epoch         epoch, epoch_jd, jd, epoch_mjd, mjd, epoch_year, epoch_date
 //   a (au)        a, a_au, semimajor_axis, semi_major_axis, sma

@@ -102,7 +102,8 @@ int run(int argc, char** argv) {
   app->add_option("BODIES", bodies,
                   "The bodies: an MPC orbit file (MPCORB.DAT, Distant.txt), a JPL SBDB CSV "
                   "export, or a CSV name,epoch_jd,a_au,e,i_deg,node_deg,argperi_deg,"
-                  "mean_anomaly_deg[,mass_msun]; - for standard input");
+                  "mean_anomaly_deg[,mass_msun] or with common column names (Name,a,e,i,Omega,"
+                  "peri,M,Epoch); compressed with gzip or not; - for standard input");
   app->add_option("--bodies-format", bodies_format,
                   "The format of BODIES, when not recognised from its first line: mpc, sbdb, "
                   "csv (e.g. --bodies-format mpc)");
