@@ -494,7 +494,7 @@ in degrees; the epoch a JD, an MJD, a decimal year or a date, told by the column
 its values). columns maps the fields a header leaves in doubt, e.g. {"a": "SemiMajor",
 "epoch": "T0"} (fields name, epoch, a, e, i, node, argperi, mean_anomaly, mass); epoch
 gives the epochs' form: "jd", "mjd", "year" or "date", as tandem-survey's --bodies-columns
-and --bodies-epoch. A file, or its start, compressed with gzip is read as it is. Columns:
+and --bodies-epoch. A file compressed with gzip is read as it is. Columns:
 name, epoch_jd, a_au, e, i_deg, node_deg, argperi_deg, mean_anomaly_deg, mass_msun (NaN
 where none is given); heliocentric ecliptic J2000 elements.
 
