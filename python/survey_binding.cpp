@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,10 +66,24 @@ std::filesystem::path as_file(const std::filesystem::path& path) {
   return path == "-" ? std::filesystem::path(".") / path : path;
 }
 
-py::object read_bodies(const std::filesystem::path& given, const std::string& format, bool strict) {
+py::object read_bodies(const std::filesystem::path& given, const std::string& format, bool strict,
+                       const std::map<std::string, std::string>& columns,
+                       const std::string& epoch_form) {
+  tandem::BodiesOptions options;
   const auto f = tandem::parse_bodies_format(format);
   if (!f) {
     throw py::value_error("format must be detect, mpc, sbdb or csv, not " + format);
+  }
+  options.format = *f;
+  const auto form = tandem::parse_epoch_form(epoch_form);
+  if (!form) {
+    throw py::value_error("epoch must be detect, jd, mjd, year or date, not " + epoch_form);
+  }
+  options.epoch = *form;
+  for (const auto& [field, column] : columns) {
+    if (const auto why = tandem::map_column(options.columns, field, column)) {
+      throw py::value_error("columns: " + *why);
+    }
   }
   const std::filesystem::path path = as_file(given);
   std::vector<tandem::Body> bodies;
@@ -77,7 +92,7 @@ py::object read_bodies(const std::filesystem::path& given, const std::string& fo
   std::size_t skipped = 0;
   read_catalogue(path, [&](const tandem::StopFlag* stop) {
     tandem::CatalogueInput input(path, stop);
-    tandem::BodyReader reader(input.stream(), *f);
+    tandem::BodyReader reader(input.stream(), options);
     for (auto row = reader.next(); !row.end(); row = reader.next()) {
       if (row.body) {
         bodies.push_back(std::move(*row.body));
@@ -466,12 +481,20 @@ py::object survey(const py::object& frame, std::optional<std::string> perturber,
 }  // namespace
 
 void bind_survey(py::module_& m) {
-  m.def("read_bodies", &read_bodies, "path"_a, "format"_a = "detect", "strict"_a = false,
-        R"(read_bodies(path, format="detect", strict=False) -> pandas.DataFrame
+  m.def(
+      "read_bodies", &read_bodies, "path"_a, "format"_a = "detect", "strict"_a = false,
+      "columns"_a = std::map<std::string, std::string>{}, "epoch"_a = "detect",
+      R"(read_bodies(path, format="detect", strict=False, columns={}, epoch="detect") -> pandas.DataFrame
 
 Read an orbit catalogue: the MPC's fixed-width format (MPCORB.DAT, Distant.txt; packed
-designations and epochs decoded), a JPL Small-Body Database CSV export, or a plain CSV
-name,epoch_jd,a_au,e,i_deg,node_deg,argperi_deg,mean_anomaly_deg[,mass_msun]. Columns:
+designations and epochs decoded), a JPL Small-Body Database CSV export, or a CSV whose
+header names its columns: ours, name,epoch_jd,a_au,e,i_deg,node_deg,argperi_deg,
+mean_anomaly_deg[,mass_msun], or common names (Name,a,e,i,Omega,peri,M,Epoch, ...; angles
+in degrees; the epoch a JD, an MJD, a decimal year or a date, told by the column's name or
+its values). columns maps the fields a header leaves in doubt, e.g. {"a": "SemiMajor",
+"epoch": "T0"} (fields name, epoch, a, e, i, node, argperi, mean_anomaly, mass); epoch
+gives the epochs' form: "jd", "mjd", "year" or "date", as tandem-survey's --bodies-columns
+and --bodies-epoch. A file compressed with gzip is read as it is. Columns:
 name, epoch_jd, a_au, e, i_deg, node_deg, argperi_deg, mean_anomaly_deg, mass_msun (NaN
 where none is given); heliocentric ecliptic J2000 elements.
 

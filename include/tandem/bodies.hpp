@@ -13,12 +13,16 @@
 //         designation (167-194). Header lines, up to a line of dashes, are skipped.
 //   sbdb  JPL's Small-Body Database CSV export: pdes (or full_name), epoch (JD TDB), a, e,
 //         i, om, w, ma; GM (km^3/s^2) where given becomes the mass.
-//   csv   name,epoch_jd,a_au,e,i_deg,node_deg,argperi_deg,mean_anomaly_deg[,mass_msun]
-//         with that header row (columns in any order).
+//   csv   a CSV whose header row names the columns (in any order): our own
+//         name,epoch_jd,a_au,e,i_deg,node_deg,argperi_deg,mean_anomaly_deg[,mass_msun], or
+//         the common names of other catalogues (Name,a,e,i,Omega,peri,M,Epoch as the MPC's
+//         extracts for B. Ryden's book have them), recognised as described at
+//         BodiesColumns; angles in degrees.
 // The format is recognised from the first line that is not blank (a header naming pdes or
-// full_name: sbdb; naming epoch_jd: csv; else mpc). Lines end at LF, CRLF or a lone CR; a
-// UTF-8 byte-order mark at the start (as spreadsheets write it) is skipped. An MPC line far
-// longer than a record (over 300 characters: records run together) is left out.
+// full_name with the SBDB's element columns: sbdb; another line with a comma: csv; else
+// mpc). Lines end at LF, CRLF or a lone CR; a UTF-8 byte-order mark at the start (as
+// spreadsheets write it) is skipped. An MPC line far longer than a record (over 300
+// characters: records run together) is left out.
 
 #include <cstddef>
 #include <istream>
@@ -43,6 +47,44 @@ struct Body {
 };
 
 enum class BodiesFormat { detect, mpc, sbdb, csv };
+
+// How a CSV writes its epochs: Julian date, modified Julian date (JD - 2400000.5), decimal
+// year (2024.792349726776: the year plus the days since its 1 January 0h over the days in
+// that year, 2024-10-17.0), or calendar date (2024-10-17, 2024-10-17.5,
+// 2024-10-17T12:00:00). detect: from the column's name (epoch_jd, jd, epoch_mjd, mjd,
+// epoch_year, epoch_date), else from its first value, where only one form can hold it: a
+// JD between 2e6 and 3e6, an MJD between 1e4 and 1e5, a year between 1000 and 3000, or a
+// date. The whole column is then read in that form; a later value outside its range is a
+// row left out.
+enum class EpochForm { detect, jd, mjd, year, date };
+
+// The header columns that hold a CSV's fields, each as written in the header row; a field
+// left empty is recognised from the names. Names are compared without regard to case,
+// except the symbols Omega (the node), omega (the argument of perihelion) and M (the mean
+// anomaly), taken only as written. The format's own names (ours, or the SBDB's) come
+// first; else each field takes the one column among its names:
+//   name          name, designation, desig, full_name, pdes
+//   epoch         epoch, epoch_jd, jd, epoch_mjd, mjd, epoch_year, epoch_date
+//   a (au)        a, a_au, semimajor_axis, semi_major_axis, sma
+//   e             e, ecc, eccentricity
+//   i             i, i_deg, inc, incl, inclination
+//   node          node, node_deg, om, long_node, ascending_node, Omega
+//   argperi       argperi, argperi_deg, arg_peri, argp, peri, w, omega
+//   mean_anomaly  mean_anomaly, mean_anomaly_deg, ma, M
+//   mass          mass_msun (M_sun), GM (km^3/s^2); optional
+// A field with no such column, or with two, is refused (BodiesError naming the field and
+// the columns not recognised); mapping it here settles it. A mapped mass is in M_sun.
+struct BodiesColumns {
+  std::optional<std::string> name, epoch, a, e, i, node, argperi, mean_anomaly, mass;
+};
+
+// How to read a catalogue: its format, and for a CSV the columns and the epoch form
+// where the header does not settle them.
+struct BodiesOptions {
+  BodiesFormat format = BodiesFormat::detect;
+  BodiesColumns columns;
+  EpochForm epoch = EpochForm::detect;
+};
 
 // A row left out: its line (1-based), the field that could not be read, and why.
 struct SkippedRow {
@@ -79,7 +121,9 @@ class BodyReader {
  public:
   // Reads the first lines to recognise the format when it is detect; throws BodiesError.
   // next() throws BodiesError for a line over 1 MiB and for the stretch above.
+  // Columns or an epoch form given for an MPC file are refused (BodiesError).
   explicit BodyReader(std::istream& in, BodiesFormat format = BodiesFormat::detect);
+  BodyReader(std::istream& in, const BodiesOptions& options);
   ~BodyReader();
   BodyReader(const BodyReader&) = delete;
   BodyReader& operator=(const BodyReader&) = delete;
@@ -95,6 +139,15 @@ class BodyReader {
 // "mpc", "sbdb", "csv", "detect"; parse_bodies_format gives nullopt for another word.
 const char* bodies_format_name(BodiesFormat format);
 std::optional<BodiesFormat> parse_bodies_format(const std::string& word);
+
+// "jd", "mjd", "year", "date", "detect"; parse_epoch_form gives nullopt for another word.
+const char* epoch_form_name(EpochForm form);
+std::optional<EpochForm> parse_epoch_form(const std::string& word);
+
+// Maps one field (name, epoch, a, e, i, node, argperi, mean_anomaly, mass) to a header
+// column; gives why not (an unknown field, one mapped twice, an empty column name).
+std::optional<std::string> map_column(BodiesColumns& columns, const std::string& field,
+                                      const std::string& column);
 
 // The planets a body moves with and their star.
 //

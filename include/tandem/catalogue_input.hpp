@@ -11,6 +11,10 @@
 //  - a wait for input that does not come (an idle pipe, a terminal) can be cut short:
 //    the stop flag is looked at before each block and every 100 ms while waiting, and
 //    once it is set the next read throws Stopped.
+// A file or standard input that begins with gzip's magic bytes (1f 8b) is inflated as it is
+// read (zlib, memory bounded whatever its length), members written one after the other
+// read as one stream; data cut short inside a member, or corrupt, end the reading with
+// BodiesError saying so, never passing for the end of a shorter catalogue.
 // The constructor throws BodiesError "cannot open: REASON". Both are CatalogueUnreadable,
 // which also gives the system's error number (errno), for a caller that reports errors
 // by their kind (Python's FileNotFoundError, IsADirectoryError, ...).

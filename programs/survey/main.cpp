@@ -86,7 +86,7 @@ namespace {
 int run(int argc, char** argv) {
   SurveySettings s;
   std::string bodies, bodies_format = "detect", order = "0-4", format = "csv",
-                      elements = "barycentric";
+                      elements = "barycentric", bodies_columns, bodies_epoch = "detect";
   std::string planets, perturber, output;
   auto app = common::make_app(program_text);
   std::vector<std::string> parts;
@@ -102,10 +102,18 @@ int run(int argc, char** argv) {
   app->add_option("BODIES", bodies,
                   "The bodies: an MPC orbit file (MPCORB.DAT, Distant.txt), a JPL SBDB CSV "
                   "export, or a CSV name,epoch_jd,a_au,e,i_deg,node_deg,argperi_deg,"
-                  "mean_anomaly_deg[,mass_msun]; - for standard input");
+                  "mean_anomaly_deg[,mass_msun] or with common column names (Name,a,e,i,Omega,"
+                  "peri,M,Epoch); compressed with gzip or not; - for standard input");
   app->add_option("--bodies-format", bodies_format,
                   "The format of BODIES, when not recognised from its first line: mpc, sbdb, "
                   "csv (e.g. --bodies-format mpc)");
+  app->add_option("--bodies-columns", bodies_columns,
+                  "The columns of a CSV that are not recognised by their names, FIELD=COLUMN "
+                  "joined by commas; fields name, epoch, a, e, i, node, argperi, mean_anomaly, "
+                  "mass (e.g. --bodies-columns a=SemiMajor,epoch=T0)");
+  app->add_option("--bodies-epoch", bodies_epoch,
+                  "The form of a CSV's epochs, when not told by the column's name or values: "
+                  "jd, mjd, year (decimal) or date (2024-10-17, 2024-10-17T12:00:00)");
   app->add_flag("--strict", s.strict,
                 "A row that cannot be read is an error (status 2) instead of a warning");
   app->add_option("--planets", planets,
@@ -186,6 +194,26 @@ int run(int argc, char** argv) {
         program_text, "--bodies-format " + bodies_format + ": mpc, sbdb, csv or detect", std::cerr);
   }
   s.bodies_format = *bf;
+  const auto ef = parse_epoch_form(bodies_epoch);
+  if (!ef) {
+    return common::usage_error(program_text,
+                               "--bodies-epoch " + bodies_epoch + ": jd, mjd, year, date or detect",
+                               std::cerr);
+  }
+  s.bodies_epoch = *ef;
+  for (std::size_t from = 0; !bodies_columns.empty() && from <= bodies_columns.size();) {
+    const std::size_t comma = std::min(bodies_columns.find(',', from), bodies_columns.size());
+    const std::string pair = bodies_columns.substr(from, comma - from);
+    const std::size_t equals = pair.find('=');
+    const auto why =
+        equals == std::string::npos
+            ? std::optional<std::string>("give FIELD=COLUMN, not " + pair)
+            : map_column(s.bodies_columns, pair.substr(0, equals), pair.substr(equals + 1));
+    if (why) {
+      return common::usage_error(program_text, "--bodies-columns: " + *why, std::cerr);
+    }
+    from = comma + 1;
+  }
   const auto parsed_order = scan::parse_order(order);
   if (const auto* why = std::get_if<std::string>(&parsed_order)) {
     return common::usage_error(program_text, *why, std::cerr);

@@ -25,6 +25,8 @@ namespace tandem::survey_program {
 struct SurveySettings {
   std::filesystem::path bodies;  // "-" for standard input
   BodiesFormat bodies_format = BodiesFormat::detect;
+  BodiesColumns bodies_columns;  // a CSV's columns and epoch form, where given
+  EpochForm bodies_epoch = EpochForm::detect;
   bool strict = false;
   std::optional<std::filesystem::path> planets_file;
   double star_mass = 1;

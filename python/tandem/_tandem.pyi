@@ -261,7 +261,8 @@ def verify(result: Result, sigma: Optional[float] = ..., offset: float = ...,
 def _scan_rows(system: System, name: str, resonances: Optional[list[str]],
                window_option: Optional[str], window: str, order: Optional[str], max_k2: int,
                place: str, threads: int) -> tuple[list[str], list[list[object]]]: ...
-def read_bodies(path: _Path, format: str = ..., strict: bool = ...) -> pandas.DataFrame: ...
+def read_bodies(path: _Path, format: str = ..., strict: bool = ...,
+                columns: dict[str, str] = ..., epoch: str = ...) -> pandas.DataFrame: ...
 def survey(bodies: pandas.DataFrame, perturber: Optional[str] = ...,
            order: tuple[int, int] = ..., max_k2: int = ..., window: float = ...,
            body_mass: float = ..., elements: str = ..., planets: Optional[_Path] = ...,

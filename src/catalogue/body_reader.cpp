@@ -3,10 +3,11 @@
 // readable for long refused.
 
 #include <deque>
-#include <map>
 #include <string>
 
+#include "catalogue/csv_layout.hpp"
 #include "catalogue/designation.hpp"
+#include "catalogue/epoch_forms.hpp"
 #include "catalogue/fields.hpp"
 #include "tandem/bodies.hpp"
 #include "tandem/survey_checks.hpp"
@@ -93,6 +94,10 @@ bool blank(std::string_view line) {
   return trim(line).empty();
 }
 
+bool any_column(const BodiesColumns& c) {
+  return c.name || c.epoch || c.a || c.e || c.i || c.node || c.argperi || c.mean_anomaly || c.mass;
+}
+
 }  // namespace
 
 struct BodyReader::Impl {
@@ -101,7 +106,10 @@ struct BodyReader::Impl {
   std::size_t line_number = 0;
   bool after_cr = false;  // the last line ended with CR: a LF next completes a CRLF
   std::deque<std::pair<std::size_t, std::string>> held;  // lines read ahead, with numbers
-  std::map<std::string, std::size_t> columns;            // CSV: name -> field index
+  BodiesOptions options;
+  catalogue::CsvLayout layout;  // CSV: which column holds which field
+  // The line whose epoch told the column's form, where its values had to tell it.
+  std::size_t epoch_told_line = 0;
   // The lines read since the last body (blank or left out), from line stretch_first.
   std::size_t stretch_first = 0;
   std::size_t stretch_lines = 0;
@@ -184,7 +192,8 @@ struct BodyReader::Impl {
 
   void read_body() { stretch_lines = stretch_bytes = 0; }
 
-  void start(BodiesFormat wanted) {
+  void start() {
+    const BodiesFormat wanted = options.format;
     // The first line that is not blank tells the format and, for CSV, holds the header.
     std::string line;
     while (next_line(line)) {
@@ -202,18 +211,17 @@ struct BodyReader::Impl {
         format = BodiesFormat::mpc;  // an empty file is an empty catalogue
       } else if (!csv_like) {
         format = BodiesFormat::mpc;
-      } else if (first.find("pdes") != std::string::npos ||
-                 first.find("full_name") != std::string::npos) {
-        format = BodiesFormat::sbdb;
-      } else if (first.find("epoch_jd") != std::string::npos) {
-        format = BodiesFormat::csv;
       } else {
-        throw BodiesError(
-            "not a catalogue this reader knows: a CSV header needs pdes or full_name (JPL's "
-            "Small-Body Database) or name,epoch_jd,a_au,... (plain CSV)");
+        const auto header = catalogue::split_csv(first);
+        format = header && catalogue::sbdb_header(*header) ? BodiesFormat::sbdb : BodiesFormat::csv;
       }
     }
     if (format == BodiesFormat::mpc) {
+      if (any_column(options.columns) || options.epoch != EpochForm::detect) {
+        throw BodiesError(
+            "columns and an epoch form are for a CSV; this is the MPC's fixed-width format, "
+            "whose columns and packed epochs are fixed");
+      }
       start_mpc();
     } else if (!held.empty()) {
       start_csv();
@@ -238,22 +246,7 @@ struct BodyReader::Impl {
     if (!header) {
       throw BodiesError("the header row has an unclosed quote");
     }
-    for (std::size_t k = 0; k < header->size(); ++k) {
-      columns.emplace(std::string(trim((*header)[k])), k);
-    }
-    const std::vector<std::string> needed =
-        format == BodiesFormat::sbdb
-            ? std::vector<std::string>{"epoch", "a", "e", "i", "om", "w", "ma"}
-            : std::vector<std::string>{"name",  "epoch_jd", "a_au",        "e",
-                                       "i_deg", "node_deg", "argperi_deg", "mean_anomaly_deg"};
-    for (const std::string& name : needed) {
-      if (!columns.count(name)) {
-        throw BodiesError("the header row has no column " + name);
-      }
-    }
-    if (format == BodiesFormat::sbdb && !columns.count("pdes") && !columns.count("full_name")) {
-      throw BodiesError("the header row has neither pdes nor full_name");
-    }
+    layout = catalogue::csv_layout(*header, format, options.columns, options.epoch);
   }
 
   BodyRow skip(std::size_t line, RowError e) {
@@ -305,57 +298,91 @@ struct BodyReader::Impl {
     return row;
   }
 
+  // The epoch as the column writes it; where the first values must tell the form, the
+  // first that one form alone holds sets it for the column, and a number no form holds
+  // leaves the column in doubt.
+  std::optional<double> epoch_of(std::size_t number, std::string_view text,
+                                 std::optional<RowError>& error) {
+    const std::string& label = layout.epoch.label;
+    if (layout.epoch_form == EpochForm::detect) {
+      const auto told = catalogue::told_form(text);
+      if (!told) {
+        if (catalogue::read_number(text)) {
+          throw BodiesError(
+              "line " + std::to_string(number) + ": the epoch " + std::string(trim(text)) +
+              " in column " + label +
+              " is no Julian date (2e6-3e6), modified Julian date (1e4-1e5), decimal year "
+              "(1000-3000) or calendar date (2024-10-17): give the column's form with "
+              "--bodies-epoch jd|mjd|year|date (Python: epoch=\"jd\", ...)");
+        }
+        error = RowError{label, text.empty() ? "empty" : "not a number or a calendar date"};
+        return std::nullopt;
+      }
+      layout.epoch_form = *told;
+      epoch_told_line = number;
+    } else if (epoch_told_line != 0 && !catalogue::within_told_range(text, layout.epoch_form)) {
+      error = RowError{label, std::string("not ") + catalogue::told_range(layout.epoch_form) +
+                                  ", the column's form as line " + std::to_string(epoch_told_line) +
+                                  " told it"};
+      return std::nullopt;
+    }
+    const auto jd = catalogue::epoch_jd(text, layout.epoch_form);
+    if (!jd) {
+      const bool number_form = layout.epoch_form != EpochForm::date;
+      error = RowError{label, text.empty() ? "empty"
+                              : number_form && !catalogue::read_number(text)
+                                  ? "not a number"
+                                  : std::string("not ") + catalogue::told_range(layout.epoch_form)};
+    }
+    return jd;
+  }
+
   BodyRow csv_row(std::size_t number, std::string_view line) {
     const auto fields = catalogue::split_csv(line);
     if (!fields) {
       return skip(number, {"row", "a quote is left open"});
     }
-    const auto text = [&](const std::string& name) -> std::optional<std::string_view> {
-      const auto at = columns.find(name);
-      if (at == columns.end()) {
-        return std::nullopt;
-      }
-      if (at->second >= fields->size()) {
-        return std::string_view();
-      }
-      return trim((*fields)[at->second]);
+    const auto text = [&](const catalogue::CsvColumn& c) -> std::string_view {
+      return c.index < fields->size() ? trim((*fields)[c.index]) : std::string_view();
     };
-    const bool sbdb = format == BodiesFormat::sbdb;
     Body b;
-    if (sbdb) {
-      const auto pdes = text("pdes");
-      const auto full = text("full_name");
-      b.name = std::string(pdes && !pdes->empty() ? *pdes : full.value_or(""));
-    } else {
-      b.name = std::string(*text("name"));
-    }
+    const std::string_view name = text(layout.name);
+    b.name = std::string(name.empty() && layout.name_fallback ? text(*layout.name_fallback) : name);
     if (b.name.empty()) {
-      return skip(number, {sbdb ? "pdes" : "name", "no name"});
+      return skip(number, {layout.name_label, "no name"});
     }
-    const std::pair<const char*, double*> numbers[] = {
-        {sbdb ? "epoch" : "epoch_jd", &b.epoch_jd},
-        {sbdb ? "a" : "a_au", &b.a},
-        {"e", &b.e},
-        {sbdb ? "i" : "i_deg", &b.i},
-        {sbdb ? "om" : "node_deg", &b.node},
-        {sbdb ? "w" : "argperi_deg", &b.argperi},
-        {sbdb ? "ma" : "mean_anomaly_deg", &b.mean_anomaly}};
-    for (const auto& [name, value] : numbers) {
-      const auto x = read_number(*text(name));
+    std::optional<RowError> error;
+    const auto epoch = epoch_of(number, text(layout.epoch), error);
+    if (!epoch) {
+      return skip(number, std::move(*error));
+    }
+    b.epoch_jd = *epoch;
+    const std::pair<const catalogue::CsvColumn*, double*> numbers[] = {
+        {&layout.a, &b.a},
+        {&layout.e, &b.e},
+        {&layout.i, &b.i},
+        {&layout.node, &b.node},
+        {&layout.argperi, &b.argperi},
+        {&layout.mean_anomaly, &b.mean_anomaly}};
+    for (const auto& [column, value] : numbers) {
+      const auto x = read_number(text(*column));
       if (!x) {
-        return skip(number, {name, text(name)->empty() ? "empty" : "not a number"});
+        return skip(number, {column->label, text(*column).empty() ? "empty" : "not a number"});
       }
       *value = *x;
     }
-    const char* mass_column = sbdb ? "GM" : "mass_msun";
-    if (const auto m = text(mass_column); m && !m->empty()) {
-      const auto x = read_number(*m);
+    const bool gm = layout.mass_unit == catalogue::MassUnit::gm_km3_s2;
+    const std::string mass_label = layout.mass ? layout.mass->label : "mass";
+    if (const std::string_view m = layout.mass ? text(*layout.mass) : std::string_view();
+        !m.empty()) {
+      const auto x = read_number(m);
       if (!x) {
-        return skip(number, {mass_column, "not a number"});
+        return skip(number, {mass_label, "not a number"});
       }
-      b.mass = sbdb ? *x / gm_sun_km3_s2 : *x;
+      b.mass = gm ? *x / gm_sun_km3_s2 : *x;
     }
-    if (auto e = check_orbit(b, sbdb ? "a" : "a_au", "e", sbdb ? "i" : "i_deg", mass_column)) {
+    if (auto e = check_orbit(b, layout.a.label.c_str(), layout.e.label.c_str(),
+                             layout.i.label.c_str(), mass_label.c_str())) {
       return skip(number, std::move(*e));
     }
     BodyRow row;
@@ -364,8 +391,13 @@ struct BodyReader::Impl {
   }
 };
 
-BodyReader::BodyReader(std::istream& in, BodiesFormat format) : impl_(std::make_unique<Impl>(in)) {
-  impl_->start(format);
+BodyReader::BodyReader(std::istream& in, BodiesFormat format)
+    : BodyReader(in, BodiesOptions{format, {}, EpochForm::detect}) {}
+
+BodyReader::BodyReader(std::istream& in, const BodiesOptions& options)
+    : impl_(std::make_unique<Impl>(in)) {
+  impl_->options = options;
+  impl_->start();
 }
 
 BodyReader::~BodyReader() = default;
@@ -412,6 +444,32 @@ std::optional<BodiesFormat> parse_bodies_format(const std::string& word) {
   for (BodiesFormat f :
        {BodiesFormat::detect, BodiesFormat::mpc, BodiesFormat::sbdb, BodiesFormat::csv}) {
     if (word == bodies_format_name(f)) {
+      return f;
+    }
+  }
+  return std::nullopt;
+}
+
+const char* epoch_form_name(EpochForm form) {
+  switch (form) {
+    case EpochForm::jd:
+      return "jd";
+    case EpochForm::mjd:
+      return "mjd";
+    case EpochForm::year:
+      return "year";
+    case EpochForm::date:
+      return "date";
+    case EpochForm::detect:
+      break;
+  }
+  return "detect";
+}
+
+std::optional<EpochForm> parse_epoch_form(const std::string& word) {
+  for (EpochForm f :
+       {EpochForm::detect, EpochForm::jd, EpochForm::mjd, EpochForm::year, EpochForm::date}) {
+    if (word == epoch_form_name(f)) {
       return f;
     }
   }

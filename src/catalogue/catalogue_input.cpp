@@ -1,16 +1,19 @@
-// Catalogue files read block by block with read(2): read errors are errors, and a wait
-// for input looks at the stop flag.
+// Catalogue files read block by block with read(2): read errors are errors, a wait for
+// input looks at the stop flag, and gzip data are inflated as they come.
 
 #include "tandem/catalogue_input.hpp"
 
 #include <array>
 #include <cerrno>
 #include <streambuf>
+#include <string>
 #include <system_error>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
+
+#include "catalogue/gzip_inflater.hpp"
 
 namespace tandem {
 namespace {
@@ -26,6 +29,9 @@ std::string reason(int error) {
   throw CatalogueUnreadable("cannot read: " + reason(error), error);
 }
 
+// The bytes of a descriptor, or what they inflate to when they begin with gzip's magic
+// bytes: a compressed catalogue is read as it is, never unpacked to disk, in two blocks and
+// zlib's window whatever its length.
 class DescriptorBuffer : public std::streambuf {
  public:
   DescriptorBuffer(int fd, const StopFlag* stop) : fd_(fd), stop_(stop) {}
@@ -35,6 +41,32 @@ class DescriptorBuffer : public std::streambuf {
     if (gptr() < egptr()) {
       return traits_type::to_int_type(*gptr());
     }
+    if (mode_ == Mode::undecided) {
+      decide();
+      if (gptr() < egptr()) {
+        return traits_type::to_int_type(*gptr());
+      }
+      if (mode_ == Mode::plain) {
+        return traits_type::eof();  // empty: no second read, which a terminal would wait for
+      }
+    }
+    if (mode_ == Mode::plain) {
+      const std::size_t n = read_some(raw_.data(), raw_.size());
+      if (n == 0) {
+        return traits_type::eof();
+      }
+      setg(raw_.data(), raw_.data(), raw_.data() + n);
+      return traits_type::to_int_type(*gptr());
+    }
+    return inflate_next();
+  }
+
+ private:
+  enum class Mode { undecided, plain, gzip };
+
+  // Up to n bytes of the descriptor once some are there; 0 at its end. The stop flag is
+  // looked at before each block and every tick of the wait.
+  std::size_t read_some(char* to, std::size_t n) {
     for (;;) {
       if (stop_asked(stop_)) {
         throw Stopped();
@@ -47,25 +79,72 @@ class DescriptorBuffer : public std::streambuf {
       if (ready <= 0) {
         continue;  // nothing yet, or a signal: look at the stop flag again
       }
-      const ssize_t n = ::read(fd_, block_.data(), block_.size());
-      if (n < 0) {
+      const ssize_t got = ::read(fd_, to, n);
+      if (got < 0) {
         if (errno == EINTR || errno == EAGAIN) {
           continue;
         }
         unreadable(errno);
       }
-      if (n == 0) {
-        return traits_type::eof();
-      }
-      setg(block_.data(), block_.data(), block_.data() + n);
-      return traits_type::to_int_type(*gptr());
+      return static_cast<std::size_t>(got);
     }
   }
 
- private:
+  // The first two bytes tell a gzip stream; a pipe may give them one at a time.
+  void decide() {
+    std::size_t have = 0;
+    while (have < 2) {
+      const std::size_t n = read_some(raw_.data() + have, raw_.size() - have);
+      if (n == 0) {
+        break;
+      }
+      have += n;
+    }
+    if (catalogue::gzip_magic(raw_.data(), have)) {
+      mode_ = Mode::gzip;
+      inflater_ = std::make_unique<catalogue::GzipInflater>();
+      inflater_->give(raw_.data(), have);
+      return;
+    }
+    mode_ = Mode::plain;
+    setg(raw_.data(), raw_.data(), raw_.data() + have);
+  }
+
+  int_type inflate_next() {
+    if (!inflated_) {
+      inflated_ = std::make_unique<std::array<char, block_bytes>>();
+    }
+    char* out = inflated_->data();
+    for (;;) {
+      // A small compressed block may inflate to many: the flag is looked at between them too.
+      if (stop_asked(stop_)) {
+        throw Stopped();
+      }
+      const std::size_t n = inflater_->inflate(out, inflated_->size());
+      if (n > 0) {
+        setg(out, out, out + n);
+        return traits_type::to_int_type(*gptr());
+      }
+      const std::size_t got = read_some(raw_.data(), raw_.size());
+      if (got == 0) {
+        if (!inflater_->ended_cleanly()) {
+          throw BodiesError("the gzip data end inside member " +
+                            std::to_string(inflater_->members()) + ", after " +
+                            std::to_string(inflater_->bytes_in()) +
+                            " compressed bytes: the file is cut short");
+        }
+        return traits_type::eof();
+      }
+      inflater_->give(raw_.data(), got);
+    }
+  }
+
   int fd_;
   const StopFlag* stop_;
-  std::array<char, block_bytes> block_{};
+  Mode mode_ = Mode::undecided;
+  std::array<char, block_bytes> raw_{};
+  std::unique_ptr<catalogue::GzipInflater> inflater_;
+  std::unique_ptr<std::array<char, block_bytes>> inflated_;
 };
 
 }  // namespace

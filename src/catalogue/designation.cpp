@@ -39,12 +39,6 @@ bool leap_year(int year) {
   return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-// Days in a month of the Gregorian calendar.
-int month_days(int year, int month) {
-  constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && leap_year(year) ? 29 : days[month - 1];
-}
-
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && s.front() == ' ') {
     s.remove_prefix(1);
@@ -126,10 +120,15 @@ std::optional<double> unpack_epoch(std::string_view packed) {
   const int year = *c * 100 + (packed[1] - '0') * 10 + (packed[2] - '0');
   // A day the month does not have (31 February) is no date: the day-number formula would
   // carry it into the next month.
-  if (day > month_days(year, month)) {
+  if (day > days_in_month(year, month)) {
     return std::nullopt;
   }
   return julian_date(year, month, day);
+}
+
+int days_in_month(int year, int month) {
+  constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && leap_year(year) ? 29 : days[month - 1];
 }
 
 double julian_date(int year, int month, int day) {

@@ -26,4 +26,8 @@ std::optional<double> unpack_epoch(std::string_view packed);
 // Comm. ACM 11, 657, 1968, for the day number at noon, less half a day).
 double julian_date(int year, int month, int day);
 
+// Days in a month (1-12) of the Gregorian calendar: 29 in February of 2024 and 2000, 28 in
+// February of 1900.
+int days_in_month(int year, int month);
+
 }  // namespace tandem::catalogue

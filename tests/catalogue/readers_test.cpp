@@ -2,7 +2,9 @@
 //
 // Real rows: Distant.txt of the Minor Planet Center (credit: the MPC; orbits at 2019-04-27)
 // and a JPL Small-Body Database export (credit: JPL SSD), as kept in the public repository
-// of I. C. Matheson's TNO classification (MIT licence).
+// of I. C. Matheson's TNO classification (MIT licence); the Hildas' and Trojans' CSV of the
+// MPC's elements extracted for B. Ryden, Celestial and Stellar Dynamics (the book's
+// repository, CC BY 4.0; rows unchanged, or with their columns renamed or reordered).
 
 #include <gtest/gtest.h>
 
@@ -187,6 +189,117 @@ TEST(Unreadable, ALongStretchWithoutABodyIsRefusedNamingItsLines) {
   // Nothing but blank lines before the format is known.
   std::istringstream blanks(std::string(unreadable_lines_limit, '\n'));
   EXPECT_THROW(BodyReader r(blanks), BodiesError);
+}
+
+// (153) Hilda as MPC_Hildas.csv has it; its epoch 2024.792349726776 is 2024-10-17.0: 1
+// January 2024 is JD 2460310.5, and 31+29+31+30+31+30+31+31+30+16 = 290 days later (of
+// 366 in 2024) is JD 2460600.5.
+const std::string hilda_header = "Name,H,a,e,i,Omega,peri,M,n,Epoch\n";
+const std::string hilda_row =
+    "(153) Hilda,7.75,3.9706578,0.1387268,7.82939,228.08798,39.32435,63.64996,0.12456912,"
+    "2024.792349726776\n";
+
+Body only_body(const std::string& text, const BodiesOptions& options = {}) {
+  std::istringstream in(text);
+  BodyReader reader(in, options);
+  const BodyRow row = reader.next();
+  EXPECT_TRUE(reader.next().end());
+  if (!row.body) {
+    ADD_FAILURE() << "no body: " << (row.skipped ? row.skipped->reason : "end");
+    return {};
+  }
+  return *row.body;
+}
+
+std::string refusal(const std::string& text, const BodiesOptions& options = {}) {
+  std::istringstream in(text);
+  try {
+    BodyReader reader(in, options);
+    while (!reader.next().end()) {
+    }
+  } catch (const BodiesError& e) {
+    return e.what();
+  }
+  return "(read without a word)";
+}
+
+TEST(CommonCsv, TheHildasColumnsAsTheyAre) {
+  const Body b = only_body(hilda_header + hilda_row);
+  EXPECT_EQ(b.name, "(153) Hilda");
+  EXPECT_EQ(b.epoch_jd, 2460600.5);
+  EXPECT_EQ(b.a, 3.9706578);
+  EXPECT_EQ(b.e, 0.1387268);
+  EXPECT_EQ(b.i, 7.82939);
+  EXPECT_EQ(b.node, 228.08798);  // Omega, the node
+  EXPECT_EQ(b.argperi, 39.32435);
+  EXPECT_EQ(b.mean_anomaly, 63.64996);
+  EXPECT_FALSE(b.mass);
+  // omega in small letters is the argument of perihelion, in capitals neither.
+  const Body o = only_body("name,a,e,i,Omega,omega,M,epoch\nX,3.97,0.1,7,228,39,63,2460600.5\n");
+  EXPECT_EQ(o.node, 228);
+  EXPECT_EQ(o.argperi, 39);
+  EXPECT_NE(refusal("name,a,e,i,OMEGA,omega,M,epoch\n").find("OMEGA"), std::string::npos);
+}
+
+TEST(CommonCsv, EachEpochFormToldByNameOrValueOrGiven) {
+  // 2024-10-17.0 is JD 2460600.5 (above), MJD 60600; noon of that day JD 2460601.0.
+  const std::pair<std::string, double> by_value[] = {
+      {"2460600.5", 2460600.5},         {"60600", 2460600.5},
+      {"2024.792349726776", 2460600.5}, {"2024-10-17", 2460600.5},
+      {"2024-10-17.5", 2460601.0},      {"2024-10-17T12:00:00", 2460601.0},
+      {"2024-10-17T06:00", 2460600.75}};
+  for (const auto& [epoch, jd] : by_value) {
+    EXPECT_EQ(only_body("name,epoch,a,e,i,node,w,ma\nX," + epoch + ",3,0.1,1,2,3,4\n").epoch_jd, jd)
+        << epoch;
+  }
+  EXPECT_EQ(only_body("name,epoch_mjd,a,e,i,node,w,ma\nX,60600.5,3,0.1,1,2,3,4\n").epoch_jd,
+            2460601.0);
+  // Given, the form holds a value no range would tell: MJD 0 is JD 2400000.5.
+  BodiesOptions mjd;
+  mjd.epoch = EpochForm::mjd;
+  EXPECT_EQ(only_body("name,epoch,a,e,i,node,w,ma\nX,0,3,0.1,1,2,3,4\n", mjd).epoch_jd, 2400000.5);
+  // A decimal year of a leap year and of a common one: 2023.5 is 182.5 days after JD
+  // 2459945.5 (2023-01-01.0).
+  EXPECT_EQ(only_body("name,epoch,a,e,i,node,w,ma\nX,2023.5,3,0.1,1,2,3,4\n").epoch_jd,
+            2459945.5 + 182.5);
+}
+
+TEST(CommonCsv, AColumnInDoubtIsRefusedNamingTheMapping) {
+  const std::string rows = "X,500000,3,0.1,1,2,3,4\n";
+  // A number that is no JD, MJD or year, where the values must tell the form.
+  EXPECT_NE(refusal("name,epoch,a,e,i,node,w,ma\n" + rows).find("--bodies-epoch"),
+            std::string::npos);
+  // Two columns for the argument of perihelion; none for the mean anomaly.
+  const std::string two = refusal("name,epoch,a,e,i,node,w,peri\n" + rows);
+  EXPECT_NE(two.find("argument of perihelion (degrees), w, peri;"), std::string::npos) << two;
+  EXPECT_NE(two.find("--bodies-columns argperi="), std::string::npos) << two;
+  const std::string none = refusal("name,epoch,a,e,i,node,w,anomaly\n" + rows);
+  EXPECT_NE(none.find("mean anomaly"), std::string::npos) << none;
+  EXPECT_NE(none.find("not recognised: anomaly)"), std::string::npos) << none;
+  // Mapped, both are settled; the MPC's format takes no mapping.
+  BodiesOptions o;
+  o.epoch = EpochForm::jd;
+  ASSERT_FALSE(map_column(o.columns, "argperi", "peri"));
+  ASSERT_FALSE(map_column(o.columns, "mean_anomaly", "anomaly"));
+  EXPECT_TRUE(map_column(o.columns, "anomaly", "x"));
+  EXPECT_TRUE(map_column(o.columns, "argperi", "w"));  // given twice
+  const Body b =
+      only_body("name,epoch,a,e,i,node,w,peri,anomaly\nX,2460600.5,3,0.1,1,2,3,4,5\n", o);
+  EXPECT_EQ(b.argperi, 4);
+  EXPECT_EQ(b.mean_anomaly, 5);
+  EXPECT_NE(refusal(pluto_mpc + "\n", o).find("MPC"), std::string::npos);
+}
+
+TEST(CommonCsv, ALaterEpochOfAnotherFormIsARowLeftOut) {
+  const auto rows = read_all(
+      "name,epoch,a,e,i,node,w,ma\nA,2460600.5,3,0.1,1,2,3,4\nB,60600,3,0.1,1,2,3,4\n"
+      "C,2024-02-30,3,0.1,1,2,3,4\n");
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_TRUE(rows[0].body);
+  ASSERT_TRUE(rows[1].skipped);
+  EXPECT_EQ(rows[1].skipped->field, "epoch");
+  EXPECT_NE(rows[1].skipped->reason.find("line 2"), std::string::npos);
+  ASSERT_TRUE(rows[2].skipped);  // and no 30 February in any form
 }
 
 }  // namespace

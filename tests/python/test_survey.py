@@ -130,6 +130,39 @@ def test_read_bodies_failures_name_the_file_and_warnings_are_bounded(tmp_path):
         tandem.read_bodies(bad, format="mpc", strict=True)
 
 
+def test_read_bodies_maps_columns_and_reads_gzip_as_the_program_does(tmp_path):
+    # Pluto's elements of the excerpt under names no rule knows, its epoch JD 2458600.5 as
+    # MJD 58600 (JD - 2400000.5), compressed.
+    import gzip
+    text = ("desig,T0,SemiMajor,e,i,node,peri,M\n"
+            "(134340) Pluto,58600,39.8461085,0.2537532,17.10337,110.29733,115.01131,41.54710\n")
+    path = tmp_path / "renamed.csv.gz"
+    path.write_bytes(gzip.compress(text.encode()))
+    with pytest.raises(ValueError, match='columns=\\{"epoch"'):
+        tandem.read_bodies(path)
+    bodies = tandem.read_bodies(path, columns={"epoch": "T0", "a": "SemiMajor"}, epoch="mjd")
+    assert (bodies.loc[0, "epoch_jd"], bodies.loc[0, "a_au"]) == (2458600.5, 39.8461085)
+    with pytest.raises(ValueError, match="columns: no field semimajor"):
+        tandem.read_bodies(path, columns={"semimajor": "SemiMajor"})
+    path.write_bytes(gzip.compress(text.encode())[:-4])
+    with pytest.raises(ValueError, match="cut short"):
+        tandem.read_bodies(path, columns={"epoch": "T0", "a": "SemiMajor"}, epoch="mjd")
+
+
+def test_synthetic_main_belt_is_seeded_and_reads_as_our_csv(tmp_path):
+    script = pathlib.Path(os.environ.get("TANDEM_SOURCE_DIR", ".")) / "tools/synthetic-main-belt"
+    paths = [tmp_path / "a.csv", tmp_path / "b.csv"]
+    for path in paths:
+        subprocess.run([sys.executable, str(script), "40", "--seed", "7", "-o", str(path)],
+                       check=True)
+    assert paths[0].read_bytes() == paths[1].read_bytes()
+    bodies = tandem.read_bodies(paths[0], strict=True)
+    assert list(bodies["name"][:2]) == ["synthetic-000001", "synthetic-000002"]
+    assert len(bodies) == 40 and set(bodies["epoch_jd"]) == {2460600.5}
+    assert bodies["a_au"].between(2.1, 3.3).all() and bodies["e"].between(0, 0.3).all()
+    assert bodies["i_deg"].between(0, 20).all() and bodies["node_deg"].between(0, 360).all()
+
+
 CHILD = """
 import os, signal, sys, tandem
 signal.signal(signal.SIGINT, signal.default_int_handler)  # even where the test runner ignores it
