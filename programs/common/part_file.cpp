@@ -54,6 +54,10 @@ long long check_entries(const PartKind& kind, PartStream& part) {
     const PartEntry entry = reader->next();
     const std::string where = "line " + std::to_string(entry.line);
     if (entry.end) {
+      if (due - shard.count > entry.place) {
+        part.refuse("the run ends after " + noun(entry.place) + ", but the part holds " +
+                    noun(due - shard.count));
+      }
       if (entry.place >= due) {
         const long long all = places_of(shard, entry.place);
         const long long missing = all - places_of(shard, due - 1);

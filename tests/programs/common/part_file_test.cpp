@@ -143,6 +143,10 @@ TEST_F(PartMerge, RefusesWhatIsNotOneWholeRunBeforeWritingAnything) {
           "swapped: line 3: place 4 where place 1 was due");
   refused({write("foreign", head + row(1) + "\n" + row(2) + "\n"), p2, p3},
           "foreign: line 4 holds place 2, which is not one of part 1/3");
+  refused({write("beyond", part_line(kind_, identity(3), {1, 3}, Format::csv) + "place,value\n" +
+                               row(1) + "\n" + row(4) + "\n"),
+           write("b2", part_text({2, 3}, 3)), write("b3", part_text({3, 3}, 3))},
+          "beyond: the run ends after place 3, but the part holds place 4");
   refused({write("header", part_line(kind_, identity(7), {1, 3}, Format::csv) + "place\n"), p2, p3},
           "header: its second line is not the catalogue's header row");
   refused({write("jsonl", part_line(kind_, identity(7), {1, 3}, Format::jsonl)), p2, p3},
