@@ -14,7 +14,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "api/input_check.hpp"
+#include "input/input_check.hpp"
 #include "memory_file.hpp"
 #include "run.hpp"
 #include "tandem/solve.hpp"

@@ -1,6 +1,6 @@
 // The part reader of tandem-scan merge on arbitrary bytes: a part is a file anyone may
 // have cut, edited or forged. Every input must end in a part read or in a refusal
-// (MergeRefused); besides crashes, hangs and sanitizer reports, a part accepted with a row
+// (common::MergeRefused); besides crashes, hangs and sanitizer reports, a part accepted with a row
 // that is not a whole line of its scan is a fault.
 
 #include <cstddef>
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
       }
     }
-  } catch (const tandem::scan::MergeRefused&) {
+  } catch (const tandem::common::MergeRefused&) {
   }
   return 0;
 }

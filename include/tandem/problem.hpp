@@ -58,6 +58,16 @@ std::optional<Problem> validate(const System& system, const Resonance& resonance
 std::optional<Problem> validate(const System& system);
 std::optional<Problem> validate(const Resonance& resonance);
 
+// The same rules for values that may be missing (a file's null value or slash left an item
+// unset, an answer gave too few numbers): one item of the system (presence first, then
+// finiteness, then its range; planet 1's semi-major axis is never refused), and the
+// resonance as typed.
+std::optional<Problem> validate(Item item, const std::optional<double>& value);
+std::optional<Problem> validate(const std::optional<double>& k2, const std::optional<double>& k1);
+
+// "star mass", "eccentricity of planet 1", ..., "K2": the item as message() names it.
+std::string item_name(Item item);
+
 // Thrown by solve for an input that validate refuses; what() is message(problem()).
 class InvalidInput : public std::invalid_argument {
  public:

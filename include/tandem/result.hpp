@@ -15,6 +15,10 @@ namespace tandem {
 
 inline constexpr int grid_points = 360;
 
+// Samples closer than this many mutual Hill radii are close encounters: Rmax is taken
+// over the other points only.
+inline constexpr double close_encounter_hill_radii = 3.0;
+
 template <typename T>
 using GridArray = std::array<T, grid_points>;
 

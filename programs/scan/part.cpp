@@ -1,14 +1,9 @@
 #include "scan/part.hpp"
 
-#include <algorithm>
-#include <charconv>
-#include <fstream>
 #include <map>
-#include <optional>
-#include <sstream>
+#include <memory>
+#include <variant>
 
-#include "common/regular_file.hpp"
-#include "common/untrusted_json.hpp"
 #include "scan/row_check.hpp"
 #include "scan/rows.hpp"
 
@@ -18,9 +13,6 @@ namespace {
 using nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
-constexpr const char* csv_prefix = "# tandem-scan part ";
-constexpr const char* part_key = "tandem_scan_part";
-
 std::string format_text(common::Format f) {
   return f == common::Format::csv ? "csv" : "jsonl";
 }
@@ -29,7 +21,7 @@ ordered_json planet_json(const Planet& p) {
   return ordered_json::array({p.a, p.e, p.i, p.node, p.peri, p.mass});
 }
 
-ordered_json identity_json(const ScanIdentity& scan, const Shard& shard) {
+ordered_json identity_json(const ScanIdentity& scan) {
   ordered_json list = ordered_json::array();
   for (const ResonancePair& r : scan.resonances) {
     list.push_back(resonance_text(r));
@@ -38,9 +30,7 @@ ordered_json identity_json(const ScanIdentity& scan, const Shard& shard) {
                               {"star_mass", scan.system.star_mass},
                               {"planet1", planet_json(scan.system.planet1)},
                               {"planet2", planet_json(scan.system.planet2)}};
-  ordered_json identity = {{"shard", shard.index},
-                           {"shards", shard.count},
-                           {"version", scan.version},
+  ordered_json identity = {{"version", scan.version},
                            {"format", format_text(scan.format)},
                            {"placed", placement_text(scan.placement)},
                            {"input", input},
@@ -50,16 +40,7 @@ ordered_json identity_json(const ScanIdentity& scan, const Shard& shard) {
     identity["verify"] = {{"offset_deg", scan.verify->offset_deg},
                           {"periods", scan.verify->periods}};
   }
-  return {{part_key, identity}};
-}
-
-// The catalogue's columns for a scan of this identity.
-const std::vector<std::string>& columns_of(const ordered_json& scan) {
-  return row_columns(scan.contains("verify"));
-}
-
-[[noreturn]] void refuse(const fs::path& file, const std::string& why) {
-  throw MergeRefused(file.string() + ": " + why);
+  return identity;
 }
 
 bool numbers(const ordered_json& list, std::size_t count) {
@@ -78,23 +59,10 @@ bool member_is(const ordered_json& object, const char* key, bool (ordered_json::
   return object.contains(key) && (object[key].*test)();
 }
 
-// Why a part line's scan is not one this program writes; empty when it is.
+// Why a scan's identity is not one this program writes; empty when it is. The shard, the
+// version and the format are checked with every program's part line.
 std::string malformed(const ordered_json& scan) {
   using J = ordered_json;
-  for (const char* key : {"shard", "shards"}) {
-    if (!member_is(scan, key, &J::is_number_integer) || scan[key].get<long long>() < 1 ||
-        scan[key].get<long long>() > 1'000'000'000) {
-      return std::string("its ") + key + " is not a whole number from 1 on";
-    }
-  }
-  if (scan["shard"].get<long long>() > scan["shards"].get<long long>()) {
-    return "it names part " + std::to_string(scan["shard"].get<long long>()) + "/" +
-           std::to_string(scan["shards"].get<long long>());
-  }
-  if (!member_is(scan, "version", &J::is_string) || !member_is(scan, "format", &J::is_string) ||
-      (scan["format"] != "csv" && scan["format"] != "jsonl")) {
-    return "its version or format is missing or not of this program";
-  }
   if (!member_is(scan, "placed", &J::is_string) ||
       (scan["placed"] != "planet1" && scan["placed"] != "planet2")) {
     return "its placed planet is not planet1 or planet2";
@@ -123,90 +91,14 @@ std::string malformed(const ordered_json& scan) {
   return {};
 }
 
-RowRules rules_of(const PartFile& part) {
-  RowRules rules;
-  rules.format = part.format;
-  rules.columns = columns_of(part.scan);
-  for (const auto& r : part.scan["resonances"]) {
-    rules.resonances.push_back(std::get<ResonancePair>(parse_resonance(r.get<std::string>())));
-  }
-  rules.placed = part.scan["placed"].get<std::string>();
-  return rules;
-}
-
-// A line and whether it ended with its line end.
-bool next_line(std::istream& in, std::string& line, bool& whole) {
-  if (!std::getline(in, line)) {
-    return false;
-  }
-  whole = !in.eof();
-  return true;
-}
-
-}  // namespace
-
-PartFile read_part(std::istream& in, const fs::path& file) {
-  PartFile part;
-  part.file = file;
-  std::string first;
-  bool whole = false;
-  next_line(in, first, whole);
-  std::string_view json = first;
-  if (first.rfind(csv_prefix, 0) == 0) {
-    json.remove_prefix(std::string_view(csv_prefix).size());
-  }
-  // A part line nests four deep: the line, its scan, the input, its planets.
-  const auto head = common::parse_untrusted_json(json, 4);
-  if (!head || !head->is_object() || !head->contains(part_key) || !(*head)[part_key].is_object()) {
-    refuse(file,
-           "not a part of a tandem-scan run with --shard (its first line does not say "
-           "which scan it belongs to)");
-  }
-  part.scan = (*head)[part_key];
-  if (const std::string why = malformed(part.scan); !why.empty()) {
-    refuse(file, "its part line is not one tandem-scan writes: " + why);
-  }
-  part.shard = part.scan["shard"].get<int>();
-  part.shards = part.scan["shards"].get<int>();
-  part.scan.erase("shard");
-  part.format = part.scan["format"] == "jsonl" ? common::Format::jsonl : common::Format::csv;
-  if ((part.format == common::Format::csv) != (json.size() != first.size())) {
-    refuse(file, "its part line does not match its format");
-  }
-  const RowRules rules = rules_of(part);
-  int line_number = 1;
-  if (part.format == common::Format::csv) {
-    std::string header;
-    ++line_number;
-    if (!next_line(in, header, whole) || !whole ||
-        header + "\n" != common::Catalogue(common::Format::csv, rules.columns).header()) {
-      refuse(file, "its second line is not the catalogue's header row");
-    }
-  }
-  for (std::string line; next_line(in, line, whole);) {
-    ++line_number;
-    const std::string where = "line " + std::to_string(line_number);
-    if (!whole) {
-      refuse(file, where + " is cut off: it has no line end (was its run stopped?)");
-    }
-    const CheckedRow row = check_row(line, rules);
-    if (!row.error.empty()) {
-      refuse(file, where + " is not a whole catalogue row of its scan: " + row.error);
-    }
-    part.rows.emplace_back(row.index, line + "\n");
-  }
-  return part;
-}
-
-namespace {
-
 // The first member in which two identities differ, in words, for the refusal. A member
 // that only one of them has (verify) differs too.
 std::string first_difference(const ordered_json& a, const ordered_json& b) {
-  static const std::map<std::string, std::string> nouns = {
-      {"shards", "number of parts"}, {"version", "program version"},
-      {"format", "format"},          {"placed", "placed planet"},
-      {"input", "input file"},       {"resonances", "list of resonances"}};
+  static const std::map<std::string, std::string> nouns = {{"version", "program version"},
+                                                           {"format", "format"},
+                                                           {"placed", "placed planet"},
+                                                           {"input", "input file"},
+                                                           {"resonances", "list of resonances"}};
   for (const auto& [key, value] : a.items()) {
     if (key != "verify" && (!b.contains(key) || b[key] != value)) {
       const auto noun = nouns.find(key);
@@ -223,93 +115,94 @@ std::string first_difference(const ordered_json& a, const ordered_json& b) {
   return "its part line differs";
 }
 
-void check_rows(const PartFile& part, std::size_t total) {
-  std::vector<int> expected;
-  for (std::size_t i = static_cast<std::size_t>(part.shard); i <= total;
-       i += static_cast<std::size_t>(part.shards)) {
-    expected.push_back(static_cast<int>(i));
+// The rows of one part, each checked as a whole row of its scan.
+class RowReader : public common::EntryReader {
+ public:
+  explicit RowReader(common::PartStream& part) : part_(part) {
+    const ordered_json& scan = part.identity();
+    rules_.format = part.format();
+    rules_.columns = part.columns();
+    for (const auto& r : scan["resonances"]) {
+      rules_.resonances.push_back(std::get<ResonancePair>(parse_resonance(r.get<std::string>())));
+    }
+    rules_.placed = scan["placed"].get<std::string>();
+    const Shard& shard = part.shard();
+    const auto total = static_cast<long long>(rules_.resonances.size());
+    expected_ = total < shard.index ? 0 : (total - shard.index) / shard.count + 1;
   }
-  std::vector<int> got;
-  for (const auto& row : part.rows) {
-    got.push_back(row.first);
+
+  common::PartEntry next() override {
+    std::string line;
+    bool whole = false;
+    if (!part_.next_line(line, whole)) {
+      if (read_ < expected_) {
+        const Shard& shard = part_.shard();
+        part_.refuse("part " + std::to_string(shard.index) + "/" + std::to_string(shard.count) +
+                     " lacks " + std::to_string(expected_ - read_) + " of its " +
+                     std::to_string(expected_) + " rows, from index " +
+                     std::to_string(shard.index + read_ * shard.count) +
+                     " on (was its run interrupted?)");
+      }
+      return {static_cast<long long>(rules_.resonances.size()), {}, true, part_.line_number()};
+    }
+    const std::string where = "line " + std::to_string(part_.line_number());
+    if (!whole) {
+      part_.refuse(where + " is cut off: it has no line end (was its run stopped?)");
+    }
+    const CheckedRow row = check_row(line, rules_);
+    if (!row.error.empty()) {
+      part_.refuse(where + " is not a whole catalogue row of its scan: " + row.error);
+    }
+    ++read_;
+    return {row.index, line + "\n", false, part_.line_number()};
   }
-  std::sort(got.begin(), got.end());
-  if (const auto twice = std::adjacent_find(got.begin(), got.end()); twice != got.end()) {
-    refuse(part.file, "the row of index " + std::to_string(*twice) + " appears twice");
-  }
-  std::vector<int> missing;
-  std::set_difference(expected.begin(), expected.end(), got.begin(), got.end(),
-                      std::back_inserter(missing));
-  std::vector<int> foreign;
-  std::set_difference(got.begin(), got.end(), expected.begin(), expected.end(),
-                      std::back_inserter(foreign));
-  const std::string which =
-      "part " + std::to_string(part.shard) + "/" + std::to_string(part.shards);
-  if (!foreign.empty()) {
-    refuse(part.file, "holds the row of index " + std::to_string(foreign.front()) +
-                          ", which is not one of " + which);
-  }
-  if (!missing.empty()) {
-    refuse(part.file, which + " lacks " + std::to_string(missing.size()) + " of its " +
-                          std::to_string(expected.size()) + " rows, from index " +
-                          std::to_string(missing.front()) + " on (was its run interrupted?)");
-  }
+
+ private:
+  common::PartStream& part_;
+  RowRules rules_;
+  long long expected_ = 0;
+  long long read_ = 0;
+};
+
+common::PartKind make_kind() {
+  common::PartKind kind;
+  kind.program = "tandem-scan";
+  kind.run = "scan";
+  kind.place_noun = "the row of index";
+  kind.key = "tandem_scan_part";
+  kind.csv_prefix = "# tandem-scan part ";
+  // A part line nests four deep: the line, its scan, the input, its planets.
+  kind.max_depth = 4;
+  kind.malformed = malformed;
+  kind.columns = [](const ordered_json& scan) { return row_columns(scan.contains("verify")); };
+  kind.difference = first_difference;
+  kind.name = [](const Shard& shard) {
+    return "part " + std::to_string(shard.index) + "/" + std::to_string(shard.count);
+  };
+  kind.entries = [](common::PartStream& part) { return std::make_unique<RowReader>(part); };
+  return kind;
 }
 
 }  // namespace
 
 std::string part_line(const ScanIdentity& scan, const Shard& shard) {
-  const std::string json = common::json_text(identity_json(scan, shard));
-  return (scan.format == common::Format::csv ? csv_prefix + json : json) + "\n";
+  return common::part_line(part_kind(), identity_json(scan), shard, scan.format);
 }
 
-std::string merge_parts(const std::vector<fs::path>& files) {
-  if (files.empty()) {
-    throw MergeRefused("no parts to merge");
+const common::PartKind& part_kind() {
+  static const common::PartKind kind = make_kind();
+  return kind;
+}
+
+PartFile read_part(std::istream& in, const fs::path& file) {
+  common::PartStream stream(part_kind(), in, file);
+  PartFile part{
+      file, stream.identity(), stream.shard().index, stream.shard().count, stream.format(), {}};
+  RowReader rows(stream);
+  for (common::PartEntry entry = rows.next(); !entry.end; entry = rows.next()) {
+    part.rows.emplace_back(static_cast<int>(entry.place), std::move(entry.rows));
   }
-  std::vector<PartFile> parts;
-  for (const fs::path& file : files) {
-    if (const auto why = common::not_a_regular_file(file)) {
-      refuse(file, *why);
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      refuse(file, "cannot be read");
-    }
-    parts.push_back(read_part(in, file));
-  }
-  const PartFile& first = parts.front();
-  std::map<int, const PartFile*> by_shard;
-  for (const PartFile& part : parts) {
-    if (part.scan != first.scan) {
-      refuse(part.file, "not from the same scan as " + first.file.string() + ": " +
-                            first_difference(first.scan, part.scan));
-    }
-    const auto [at, fresh] = by_shard.emplace(part.shard, &part);
-    if (!fresh) {
-      refuse(part.file, "part " + std::to_string(part.shard) + "/" + std::to_string(part.shards) +
-                            " is given twice (also " + at->second->file.string() + ")");
-    }
-  }
-  for (int shard = 1; shard <= first.shards; ++shard) {
-    if (by_shard.count(shard) == 0) {
-      throw MergeRefused("part " + std::to_string(shard) + "/" + std::to_string(first.shards) +
-                         " is missing");
-    }
-  }
-  const std::size_t total = first.scan["resonances"].size();
-  std::vector<const std::string*> rows(total, nullptr);
-  for (const PartFile& part : parts) {
-    check_rows(part, total);
-    for (const auto& [index, line] : part.rows) {
-      rows[static_cast<std::size_t>(index - 1)] = &line;
-    }
-  }
-  std::string out = common::Catalogue(first.format, columns_of(first.scan)).header();
-  for (const std::string* line : rows) {
-    out += *line;
-  }
-  return out;
+  return part;
 }
 
 }  // namespace tandem::scan

@@ -9,8 +9,9 @@
 // thirteen values, in shortest round-trip form), the whole list of resonances in catalogue
 // order and, for a scan with --verify only, the options of the check ("verify":
 // {"offset_deg", "periods"}): everything that decides the rows and their columns, in a
-// line whose size does not grow with the input file. Rows are copied by the merge as they
-// were written, so the merged catalogue is byte for byte the one a single process writes.
+// line whose size does not grow with the input file. Each row is an entry of the part, read
+// and copied by the merge of common/part_file.hpp as it was written, so the merged
+// catalogue is byte for byte the one a single process writes.
 //
 // A part is untrusted input: its part line must be well-formed (JSON nested at most a few
 // deep, every member of its type), and every line after it a whole row of that scan
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "common/catalogue.hpp"
+#include "common/part_file.hpp"
 #include "scan/request.hpp"
 #include "tandem/system.hpp"
 #include "tandem/verify.hpp"
@@ -43,13 +45,10 @@ struct ScanIdentity {
 // The first line of part `shard`, with its line end.
 std::string part_line(const ScanIdentity& scan, const Shard& shard);
 
-// A merge that cannot be done; what() says why, naming the file.
-class MergeRefused : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// tandem-scan's parts for the merge of common/part_file.hpp: each entry is one row.
+const common::PartKind& part_kind();
 
-// One part as read: its scan (the part line without the shard), its place, its rows.
+// One part as read whole: its scan (the part line without the shard), its place, its rows.
 struct PartFile {
   std::filesystem::path file;
   nlohmann::ordered_json scan;
@@ -59,11 +58,7 @@ struct PartFile {
   std::vector<std::pair<int, std::string>> rows;  // index, line with its end
 };
 
-// Reads and checks one part from `in`; `file` names it in a refusal (MergeRefused).
+// Reads and checks one part from `in`; `file` names it in a refusal (common::MergeRefused).
 PartFile read_part(std::istream& in, const std::filesystem::path& file);
-
-// Reads the parts, checks that they are the N parts of one scan, each once and complete,
-// and returns the catalogue's text: the CSV header row, then every row in index order.
-std::string merge_parts(const std::vector<std::filesystem::path>& parts);
 
 }  // namespace tandem::scan

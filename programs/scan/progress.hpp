@@ -1,6 +1,6 @@
 #pragma once
-// The progress line of a scan on a terminal: resonances done of total, time elapsed and
-// an estimate of the time left, rewritten in place ("\r" and erase to the end of line).
+// The text of a scan's progress line (common/progress_line.hpp): resonances done of total,
+// time elapsed and an estimate of the time left.
 //
 // The estimate weighs each resonance by its cost, 1000*K2 samples per sigma value: the
 // time per sample so far times the samples still to compute.
@@ -20,8 +20,5 @@ struct ProgressState {
 
 // "12/40 resonances, 0:12 elapsed, about 0:28 left" (the estimate once some are done).
 std::string progress_text(const ProgressState& state);
-
-// "1:05" or "2:03:07".
-std::string clock_text(std::chrono::duration<double> t);
 
 }  // namespace tandem::scan

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/resonance_arg.hpp"
+#include "common/shard.hpp"
 
 namespace tandem::scan {
 
@@ -47,10 +48,7 @@ struct ScanRequest {
 };
 
 // Part I of N: the resonances whose 1-based index i has (i - 1) mod N == I - 1.
-struct Shard {
-  int index = 1;
-  int count = 1;
-};
+using Shard = common::Shard;
 
 template <typename T>
 using Parsed = std::variant<T, std::string>;  // the value, or why the text is refused

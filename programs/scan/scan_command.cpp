@@ -7,16 +7,16 @@
 #include <iostream>
 #include <new>
 
-#include "common/held_signals.hpp"
 #include "common/input.hpp"
 #include "common/output_file.hpp"
+#include "common/progress_line.hpp"
+#include "common/stop_signals.hpp"
 #include "scan/curves.hpp"
 #include "scan/part.hpp"
 #include "scan/plan.hpp"
 #include "scan/progress.hpp"
 #include "scan/rows.hpp"
 #include "scan/scheduler.hpp"
-#include "scan/stop_signals.hpp"
 #include "scan/zones.hpp"
 #include "tandem/solve.hpp"
 #include "tandem/version.hpp"
@@ -70,40 +70,6 @@ class RowWriter {
   std::function<void()> before_write_;
   std::size_t next_ = 0;
   std::size_t written_ = 0;
-};
-
-class ProgressLine {
- public:
-  ProgressLine(bool shown, std::size_t total, double total_cost)
-      : shown_(shown), start_(std::chrono::steady_clock::now()) {
-    state_.total = total;
-    state_.total_cost = total_cost;
-  }
-  void done(double cost) {
-    ++state_.done;
-    state_.done_cost += cost;
-    show(true);
-  }
-  void show(bool now) {
-    const auto t = std::chrono::steady_clock::now();
-    if (!shown_ || (!now && t - last_ < std::chrono::milliseconds(500))) {
-      return;
-    }
-    last_ = t;
-    state_.elapsed = t - start_;
-    std::cerr << "\r" << program << ": " << progress_text(state_) << "\033[K" << std::flush;
-  }
-  void clear() {
-    if (shown_) {
-      std::cerr << "\r\033[K" << std::flush;
-    }
-  }
-
- private:
-  bool shown_;
-  std::chrono::steady_clock::time_point start_;
-  std::chrono::steady_clock::time_point last_{};
-  ProgressState state_;
 };
 
 std::string list_line(const PlannedResonance& p, std::size_t index, std::size_t total,
@@ -172,7 +138,7 @@ int scan_command(const ScanSettings& s) {
   try {
     if (!s.list_only) {
       // Before the temporary exists, so that no signal can leave it behind.
-      watch_stop_signals();
+      common::watch_stop_signals();
     }
     common::OutputFile out(s.output, {s.input});
     if (s.list_only) {
@@ -202,7 +168,12 @@ int scan_command(const ScanSettings& s) {
     for (const PlannedResonance& p : jobs) {
       total_cost += p.resonance.k2;
     }
-    ProgressLine progress(s.progress, jobs.size(), total_cost);
+    common::ProgressLine progress(program, s.progress);
+    ProgressState state{0, jobs.size(), 0, total_cost, {}};
+    const auto state_text = [&](std::chrono::duration<double> elapsed) {
+      state.elapsed = elapsed;
+      return progress_text(state);
+    };
     // Rows written through (to standard output, or a device that may be the terminal) must
     // not follow the progress line on a shared terminal.
     RowWriter rows(out, jobs.size(), [&] {
@@ -237,16 +208,18 @@ int scan_command(const ScanSettings& s) {
                     exit_failure);
         }
       }
-      progress.done(jobs[job].resonance.k2);
+      ++state.done;
+      state.done_cost += jobs[job].resonance.k2;
+      progress.show(state_text, true);
     };
     callbacks.go_on = [&] {
-      if (stop_requested()) {
+      if (common::stop_requested()) {
         // The resonances being computed are dropped rather than waited for: a 50:49 takes
         // seconds on one thread, and Ctrl-C should answer at once.
         progress.clear();
         end_early("interrupted", rows, out, jobs.size(), exit_interrupted);
       }
-      progress.show(false);
+      progress.show(state_text);
       return true;
     };
     // More threads than processors only take turns on them.
@@ -270,17 +243,8 @@ int scan_command(const ScanSettings& s) {
 
 int merge_command(const std::vector<fs::path>& parts, const fs::path& output) {
   try {
-    const std::string catalogue = merge_parts(parts);
-    // While the catalogue is written under its temporary name, a stop signal waits: it
-    // ends the program (as it would have before) once the file is whole or removed.
-    common::HeldStopSignals held;
-    common::OutputFile out(output, parts);
-    if (out.written_through()) {
-      held.release();  // a pipe may block: stay stoppable
-    }
-    out.write(catalogue);
-    out.commit();
-  } catch (const MergeRefused& e) {
+    common::merge_command(part_kind(), parts, output);
+  } catch (const common::MergeRefused& e) {
     return fail(std::string("merge refused: ") + e.what());
   } catch (const common::OutputFailure& e) {
     return fail(e.what());

@@ -1,11 +1,15 @@
 #include "survey/parts.hpp"
 
+#include <charconv>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <optional>
 
-#include "common/regular_file.hpp"
+#include "common/untrusted_json.hpp"
+#include "survey/nbody_stage.hpp"
+#include "survey/rows.hpp"
 
 namespace tandem::survey_program {
 namespace {
@@ -13,109 +17,152 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
 
-constexpr const char* csv_part = "# tandem-survey part ";
 constexpr const char* csv_body = "# body ";
 constexpr const char* csv_end = "# end ";
-constexpr const char* part_key = "tandem_survey_part";
 constexpr const char* body_key = "tandem_survey_body";
 constexpr const char* end_key = "tandem_survey_end";
 
-[[noreturn]] void refuse(const fs::path& file, const std::string& why) {
-  throw SurveyMergeRefused(file.string() + ": " + why);
+std::string json_marker_prefix(const char* key) {
+  return "{\"" + std::string(key) + "\":";
 }
 
-// One part being read: its lines one at a time, the next marker looked at ahead.
-struct PartReader {
-  fs::path file;
-  std::ifstream in;
-  bool csv = true;
-  ordered_json identity;
-  int shard = 0;
-  int shards = 0;
-  std::string header;  // CSV header row with its line end
-  std::string line;    // the line read ahead
-  bool has_line = false;
+// Why a survey's identity is not one this program writes; empty when it is. The shard, the
+// version and the format are checked with every program's part line.
+std::string malformed(const ordered_json& id) {
+  if (!id.contains("nbody") || !(id["nbody"].is_null() || id["nbody"].is_object())) {
+    return "its options of the N-body check are missing";
+  }
+  return {};
+}
 
-  bool advance() {
-    has_line = static_cast<bool>(std::getline(in, line));
-    return has_line;
+std::vector<std::string> columns_of(const ordered_json& id) {
+  std::vector<std::string> columns = row_columns();
+  if (!id["nbody"].is_null()) {
+    const std::vector<std::string> more = nbody_columns();
+    columns.insert(columns.end(), more.begin(), more.end());
   }
-  // The number of the marker in `line` of this kind, or nullopt.
+  return columns;
+}
+
+// The first member in which two identities differ, in words, for the refusal.
+std::string first_difference(const ordered_json& a, const ordered_json& b) {
+  static const std::map<std::string, std::string> nouns = {
+      {"version", "program version"}, {"format", "format"},
+      {"bodies", "bodies file"},      {"bodies_format", "format of the bodies file"},
+      {"planets", "planets file"},    {"star_mass", "star mass"},
+      {"window_au", "window"},        {"body_mass", "body mass"},
+      {"nbody", "N-body check"}};
+  for (const auto& [key, value] : a.items()) {
+    if (!b.contains(key) || b[key] != value) {
+      const auto noun = nouns.find(key);
+      return "the " + (noun == nouns.end() ? key : noun->second) + " differs";
+    }
+  }
+  return "its part line differs";
+}
+
+// The bodies of one part: a body line, then its rows, up to the next body line or the end.
+class BodyReader : public common::EntryReader {
+ public:
+  explicit BodyReader(common::PartStream& part)
+      : part_(part), csv_(part.format() == common::Format::csv) {
+    advance();
+  }
+
+  common::PartEntry next() override {
+    if (!has_line_) {
+      part_.refuse("is incomplete (no end line)");
+    }
+    const int at = part_.line_number();
+    if (const auto end = marker(csv_end, end_key)) {
+      advance();
+      if (has_line_) {
+        part_.refuse("line " + std::to_string(part_.line_number()) + " follows its end line");
+      }
+      return {*end, {}, true, at};
+    }
+    const auto body = marker(csv_body, body_key);
+    if (!body) {
+      part_.refuse("line " + std::to_string(at) + " is out of place: a body line was due");
+    }
+    common::PartEntry entry{*body, {}, false, at};
+    for (advance(); has_line_ && !is_marker(); advance()) {
+      entry.rows += line_ + "\n";
+    }
+    return entry;
+  }
+
+ private:
+  void advance() {
+    bool whole = false;
+    has_line_ = part_.next_line(line_, whole);
+    if (has_line_ && !whole) {
+      part_.refuse("line " + std::to_string(part_.line_number()) +
+                   " is cut off: it has no line end (was its run stopped?)");
+    }
+  }
+
+  bool starts(const char* csv_prefix, const char* key) const {
+    return line_.rfind(csv_ ? std::string(csv_prefix) : json_marker_prefix(key), 0) == 0;
+  }
+
+  bool is_marker() const { return starts(csv_body, body_key) || starts(csv_end, end_key); }
+
+  // The number of the marker of this kind on the current line; none when it is another
+  // line. A marker whose number cannot be read is refused.
   std::optional<long long> marker(const char* csv_prefix, const char* key) const {
-    if (!has_line) {
+    if (!starts(csv_prefix, key)) {
       return std::nullopt;
     }
-    if (csv) {
-      if (line.rfind(csv_prefix, 0) != 0) {
-        return std::nullopt;
+    long long n = -1;
+    if (csv_) {
+      const std::string_view digits =
+          std::string_view(line_).substr(std::string(csv_prefix).size());
+      const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+      if (error != std::errc() || end != digits.data() + digits.size()) {
+        n = -1;
       }
-      try {
-        return std::stoll(line.substr(std::string(csv_prefix).size()));
-      } catch (const std::exception&) {
-        return std::nullopt;
-      }
+    } else if (const auto j = common::parse_untrusted_json(line_, 1);
+               j && j->is_object() && j->size() == 1 && j->contains(key) &&
+               (*j)[key].is_number_integer()) {
+      n = (*j)[key].get<long long>();
     }
-    const ordered_json j = ordered_json::parse(line, nullptr, false);
-    if (!j.is_object() || !j.contains(key) || !j[key].is_number_integer()) {
-      return std::nullopt;
+    if (n < 0) {
+      part_.refuse("line " + std::to_string(part_.line_number()) + " is not a body or end line");
     }
-    return j[key].get<long long>();
+    return n;
   }
+
+  common::PartStream& part_;
+  bool csv_;
+  std::string line_;
+  bool has_line_ = false;
 };
 
-std::unique_ptr<PartReader> open_part(const fs::path& file) {
-  auto p = std::make_unique<PartReader>();
-  p->file = file;
-  if (const auto why = common::not_a_regular_file(file)) {
-    refuse(file, *why);
-  }
-  p->in.open(file, std::ios::binary);
-  if (!p->in) {
-    refuse(file, "cannot be opened");
-  }
-  if (!p->advance()) {
-    refuse(file, "is empty");
-  }
-  ordered_json first;
-  if (p->line.rfind(csv_part, 0) == 0) {
-    first = ordered_json::parse(p->line.substr(std::string(csv_part).size()), nullptr, false);
-  } else {
-    p->csv = false;
-    first = ordered_json::parse(p->line, nullptr, false);
-  }
-  if (!first.is_object() || !first.contains(part_key) || !first[part_key].is_object()) {
-    refuse(file, "is not a part of a tandem-survey run (--shard)");
-  }
-  ordered_json id = first[part_key];
-  if (!id.contains("shard") || !id.contains("shards") || !id["shard"].is_number_integer() ||
-      !id["shards"].is_number_integer()) {
-    refuse(file, "its first line names no shard");
-  }
-  p->shard = id["shard"].get<int>();
-  p->shards = id["shards"].get<int>();
-  id.erase("shard");
-  id.erase("shards");
-  p->identity = id;
-  if (p->csv) {
-    if (!p->advance()) {
-      refuse(file, "has no header row");
-    }
-    p->header = p->line + "\n";
-  }
-  p->advance();
-  return p;
+common::PartKind make_kind() {
+  common::PartKind kind;
+  kind.program = "tandem-survey";
+  kind.run = "survey";
+  kind.place_noun = "body";
+  kind.key = "tandem_survey_part";
+  kind.csv_prefix = "# tandem-survey part ";
+  // The line, its survey, the options of the N-body check, their list of planets.
+  kind.max_depth = 4;
+  kind.malformed = malformed;
+  kind.columns = columns_of;
+  kind.difference = first_difference;
+  kind.name = [](const PartShard& shard) {
+    return "shard " + std::to_string(shard.index) + " of " + std::to_string(shard.count);
+  };
+  kind.entries = [](common::PartStream& part) { return std::make_unique<BodyReader>(part); };
+  return kind;
 }
 
 }  // namespace
 
 std::string part_first_line(const SurveyIdentity& id, const PartShard& shard,
                             common::Format format) {
-  ordered_json full = {{"shard", shard.index}, {"shards", shard.count}};
-  for (const auto& [k, v] : id.items()) {
-    full[k] = v;
-  }
-  const ordered_json line = {{part_key, full}};
-  return (format == common::Format::csv ? csv_part : "") + common::json_text(line) + "\n";
+  return common::part_line(part_kind(), id, shard, format);
 }
 
 std::string part_body_line(std::size_t body, common::Format format) {
@@ -148,60 +195,9 @@ std::string file_fingerprint(const fs::path& file) {
   return std::to_string(length) + ":" + hex;
 }
 
-void merge_survey_parts(const std::vector<fs::path>& files,
-                        const std::function<void(const std::string&)>& write) {
-  if (files.empty()) {
-    throw SurveyMergeRefused("no part to merge");
-  }
-  std::vector<std::unique_ptr<PartReader>> opened;
-  for (const fs::path& f : files) {
-    opened.push_back(open_part(f));
-  }
-  const PartReader& first = *opened.front();
-  const int n = first.shards;
-  std::vector<PartReader*> by_shard(static_cast<std::size_t>(std::max(n, 0)), nullptr);
-  for (const auto& p : opened) {
-    if (p->identity != first.identity || p->shards != n || p->csv != first.csv) {
-      refuse(p->file, "belongs to another survey than " + first.file.string());
-    }
-    if (p->shard < 1 || p->shard > n) {
-      refuse(p->file, "names shard " + std::to_string(p->shard) + " of " + std::to_string(n));
-    }
-    if (by_shard[static_cast<std::size_t>(p->shard - 1)]) {
-      refuse(p->file, "is shard " + std::to_string(p->shard) + " again");
-    }
-    by_shard[static_cast<std::size_t>(p->shard - 1)] = p.get();
-  }
-  for (int k = 0; k < n; ++k) {
-    if (!by_shard[static_cast<std::size_t>(k)]) {
-      throw SurveyMergeRefused("shard " + std::to_string(k + 1) + " of " + std::to_string(n) +
-                               " is missing");
-    }
-  }
-  write(first.header);
-  for (std::size_t body = 1;; ++body) {
-    PartReader& p = *by_shard[(body - 1) % static_cast<std::size_t>(n)];
-    if (const auto end = p.marker(csv_end, end_key)) {
-      for (PartReader* q : by_shard) {
-        const auto e = q->marker(csv_end, end_key);
-        if (!e || *e != *end || static_cast<std::size_t>(*end) != body - 1) {
-          refuse(q->file, "does not end where the other parts do");
-        }
-      }
-      return;
-    }
-    const auto marker = p.marker(csv_body, body_key);
-    if (!marker) {
-      refuse(p.file, p.has_line ? "a line out of place" : "is incomplete (no end line)");
-    }
-    if (static_cast<std::size_t>(*marker) != body) {
-      refuse(p.file,
-             "body " + std::to_string(*marker) + " where " + std::to_string(body) + " was due");
-    }
-    while (p.advance() && !p.marker(csv_body, body_key) && !p.marker(csv_end, end_key)) {
-      write(p.line + "\n");
-    }
-  }
+const common::PartKind& part_kind() {
+  static const common::PartKind kind = make_kind();
+  return kind;
 }
 
 }  // namespace tandem::survey_program

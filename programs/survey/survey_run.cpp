@@ -13,9 +13,9 @@
 #include <thread>
 
 #include "common/output_file.hpp"
+#include "common/progress_line.hpp"
 #include "common/regular_file.hpp"
-#include "scan/progress.hpp"
-#include "scan/stop_signals.hpp"
+#include "common/stop_signals.hpp"
 #include "survey/nbody_stage.hpp"
 #include "survey/rows.hpp"
 #include "tandem/catalogue_input.hpp"
@@ -137,30 +137,12 @@ Done survey_one(const Body& body, const Planets& planets, const SurveySettings& 
   return d;
 }
 
-class Progress {
- public:
-  explicit Progress(bool shown) : shown_(shown), start_(std::chrono::steady_clock::now()) {}
-  void show(std::size_t done, std::size_t read, bool all_read) {
-    const auto t = std::chrono::steady_clock::now();
-    if (!shown_ || t - last_ < std::chrono::milliseconds(500)) {
-      return;
-    }
-    last_ = t;
-    std::cerr << "\r" << program << ": " << done << (all_read ? "/" : " of ") << read
-              << (all_read ? "" : "+") << " bodies, " << scan::clock_text(t - start_)
-              << " elapsed\033[K" << std::flush;
-  }
-  void clear() {
-    if (shown_) {
-      std::cerr << "\r\033[K" << std::flush;
-    }
-  }
-
- private:
-  bool shown_;
-  std::chrono::steady_clock::time_point start_;
-  std::chrono::steady_clock::time_point last_{};
-};
+// "12/40 bodies, 0:12 elapsed" ("12 of 40+ bodies" while the file is still being read).
+std::string progress_text(std::size_t done, std::size_t read, bool all_read,
+                          std::chrono::duration<double> elapsed) {
+  return std::to_string(done) + (all_read ? "/" : " of ") + std::to_string(read) +
+         (all_read ? "" : "+") + " bodies, " + common::clock_text(elapsed) + " elapsed";
+}
 
 std::string file_text(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -216,10 +198,8 @@ SurveyIdentity identity_of(const SurveySettings& s) {
 int merge_survey(const std::vector<std::filesystem::path>& parts,
                  const std::filesystem::path& output) {
   try {
-    common::OutputFile out(output, parts);
-    merge_survey_parts(parts, [&](const std::string& text) { out.write(text); });
-    out.commit();
-  } catch (const SurveyMergeRefused& e) {
+    common::merge_command(part_kind(), parts, output);
+  } catch (const common::MergeRefused& e) {
     return fail(std::string("merge refused: ") + e.what());
   } catch (const common::OutputFailure& e) {
     return fail(e.what());
@@ -270,8 +250,8 @@ int run_survey(const SurveySettings& s) {
                 s.bodies.string() + " " + *why);
   }
   // Signals are watched from here on: a stop while waiting for input is seen too.
-  scan::watch_stop_signals();
-  const StopFlag* stop = &scan::stop_signal_flag();
+  common::watch_stop_signals();
+  const StopFlag* stop = &common::stop_signal_flag();
   std::string name = from_stdin ? "standard input" : s.bodies.string();
 
   try {
@@ -327,7 +307,7 @@ int run_survey(const SurveySettings& s) {
     } catch (const std::system_error& e) {
       return fail("cannot start a worker thread: " + e.code().message());
     }
-    Progress progress(s.progress);
+    common::ProgressLine progress(program, s.progress);
     std::size_t read = 0, written = 0, skipped = 0, failed = 0, seen = 0, extrapolated = 0;
     bool all_read = false;
     const auto report = [&](const Done& d) {
@@ -397,7 +377,7 @@ int run_survey(const SurveySettings& s) {
       while (!all_read || written < read) {
         // A stream of rows that cannot be read fills no queue: look at the stop flag here too.
         while (!all_read && read - written < threads * bodies_per_thread &&
-               !scan::stop_requested()) {
+               !common::stop_requested()) {
           BodyRow row = reader.next();
           if (row.end()) {
             all_read = true;
@@ -430,10 +410,11 @@ int run_survey(const SurveySettings& s) {
             ++written;
           }
         }
-        if (scan::stop_requested()) {
+        if (common::stop_requested()) {
           interrupted();
         }
-        progress.show(written, read, all_read);
+        progress.show(
+            [&](auto elapsed) { return progress_text(written, read, all_read, elapsed); });
       }
       if (!batch.empty()) {
         flush();
@@ -442,7 +423,7 @@ int run_survey(const SurveySettings& s) {
       interrupted();
     }
     // A stop after the last body: the catalogue is whole, but the run was asked to end.
-    if (scan::stop_requested()) {
+    if (common::stop_requested()) {
       interrupted();
     }
     stop_workers();

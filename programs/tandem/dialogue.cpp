@@ -1,13 +1,13 @@
 #include "dialogue.hpp"
 
-#include "api/checks.hpp"
+#include "tandem/problem.hpp"
 #include "textio/unit_numbers.hpp"
 
 namespace tandem {
 
 std::optional<std::string> refusal(const std::optional<double>& k2,
                                    const std::optional<double>& k1) {
-  if (const auto problem = api::check_resonance(k2, k1)) {
+  if (const auto problem = validate(k2, k1)) {
     return message(*problem);
   }
   return std::nullopt;

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "api/input_check.hpp"
 #include "banner.hpp"
 #include "dialogue.hpp"
+#include "input/input_check.hpp"
 #include "input/input_file.hpp"
 #include "report/critical_angle.hpp"
 #include "report/summary.hpp"

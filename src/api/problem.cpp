@@ -199,6 +199,18 @@ std::optional<Problem> validate(const Resonance& resonance) {
   return api::check_resonance(resonance.k2, resonance.k1);
 }
 
+std::optional<Problem> validate(Item item, const std::optional<double>& value) {
+  return api::check_system_item(item, value);
+}
+
+std::optional<Problem> validate(const std::optional<double>& k2, const std::optional<double>& k1) {
+  return api::check_resonance(k2, k1);
+}
+
+std::string item_name(Item item) {
+  return api::item_name(item);
+}
+
 std::optional<Problem> validate(const System& system, const Resonance& resonance) {
   if (auto p = validate(system)) {
     return p;

@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+#include "tandem/result.hpp"
+
 namespace tandem {
 
 // The three are computed together, in this order, by one initialiser: as separate inline
@@ -39,7 +41,7 @@ inline const double& pi = angles.pi;
 inline const double& g2r = angles.g2r;          // degrees to radians
 inline constexpr double kgaus = 0.01720209895;  // Gaussian constant, au^(3/2) M_sun^(-1/2) day^-1
 inline constexpr double kg2 = kgaus * kgaus;
-inline constexpr double rhtol = 3.0;  // close-encounter distance, in mutual Hill radii
+inline constexpr double rhtol = close_encounter_hill_radii;  // in mutual Hill radii
 
 // mod(x, y) = x - y*trunc(x/y): the remainder of the truncated division, with the sign
 // of x, evaluated literally in double arithmetic.

@@ -12,7 +12,7 @@
 #include <limits>
 #include <thread>
 
-#include "api/input_check.hpp"
+#include "input/input_check.hpp"
 #include "support/console_text.hpp"
 #include "support/program_run.hpp"
 

@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
 """The include graph between the folders of the library and the programs.
 
-Each folder is a node: src/<subsystem>, include (the public headers), programs/<name>.
-An edge A -> B is an #include "..." in a file of A that resolves to a file of B. The graph
-must have no cycle, the library (src/ and include/) must include nothing of programs/, and
-the public headers nothing of src/. The umbrella header tandem/tandem.hpp includes every
-other public header, so that one include reaches the whole interface.
+Each folder is a node: src/<subsystem> (the computation, target tandem_core),
+src/console_io/<subsystem> (the console program's files and record layer, target
+tandem_console_io), include (the public headers), programs/<name>. An edge A -> B is an
+#include "..." in a file of A that resolves to a file of B. The graph must have no cycle,
+the library (src/ and include/) must include nothing of programs/, and the public headers
+nothing of src/. The computation includes nothing of the console program's files, and they
+only the computation's public headers; a program includes no folder of the computation,
+and only the console program those of the console program's files. The umbrella header
+tandem/tandem.hpp includes every other public header, so that one include reaches the
+whole interface.
 
   include_graph.py <source-dir>           checks; status 1 and the offending edges if not
   include_graph.py <source-dir> --print   prints the edges as well
@@ -21,6 +26,8 @@ def node_of(root, path):
     rel = path.relative_to(root).parts
     if rel[0] == "include":
         return "include"
+    if rel[:2] == ("src", "console_io"):
+        return "src/console_io" + (f"/{rel[2]}" if len(rel) > 3 else "")
     if rel[0] in ("src", "programs") and len(rel) > 2:
         return f"{rel[0]}/{rel[1]}"
     return None
@@ -28,7 +35,7 @@ def node_of(root, path):
 
 def resolve(root, source, name):
     candidates = [source.parent / name, root / "include" / name, root / "src" / name,
-                  root / "programs" / name]
+                  root / "src" / "console_io" / name, root / "programs" / name]
     if name.startswith("tandem/") and name.endswith("version.hpp"):
         return root / "include" / "tandem" / "version.hpp.in"
     for candidate in candidates:
@@ -111,6 +118,13 @@ def main():
             faults.append(f"the library includes a program: {a} -> {b} ({where})")
         if a == "include" and b.startswith("src/"):
             faults.append(f"a public header includes an internal one: ({where})")
+        a_io, b_io = a.startswith("src/console_io"), b.startswith("src/console_io")
+        if a.startswith("src/") and b.startswith("src/") and a_io != b_io:
+            faults.append(f"the computation and the console program's files meet: {a} -> {b} "
+                          f"({where})")
+        if a.startswith("programs/") and b.startswith("src/") and (
+                not b_io or a != "programs/tandem"):
+            faults.append(f"a program includes another target's internals: {a} -> {b} ({where})")
     for name in left_out_of_umbrella(root):
         faults.append(f"tandem/tandem.hpp does not include {name}")
     print(f"{len(nodes)} folders, {len(found)} edges, {len(cycles(nodes, graph))} cycles")

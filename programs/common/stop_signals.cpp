@@ -1,9 +1,9 @@
-#include "scan/stop_signals.hpp"
+#include "common/stop_signals.hpp"
 
 #include <csignal>
 #include <initializer_list>
 
-namespace tandem::scan {
+namespace tandem::common {
 namespace {
 
 // The one flag a signal handler may set (lock-free); nothing else is touched there.
@@ -41,4 +41,4 @@ const StopFlag& stop_signal_flag() {
   return stop_flag;
 }
 
-}  // namespace tandem::scan
+}  // namespace tandem::common

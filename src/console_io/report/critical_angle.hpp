@@ -3,7 +3,7 @@
 // coefficients truncated toward zero; written on the console after the dialogue and again
 // at the end of each block of resonance.dat.
 
-#include "orbit/elements.hpp"
+#include "tandem/system.hpp"
 #include "textio/record_layer.hpp"
 
 namespace tandem {

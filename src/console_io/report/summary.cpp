@@ -1,6 +1,5 @@
 #include "report/summary.hpp"
 
-#include "orbit/constants.hpp"
 #include "report/critical_angle.hpp"
 #include "report/labels.hpp"
 #include "textio/unit_numbers.hpp"
@@ -30,7 +29,7 @@ void write_summary_head(textio::RecordLayer& io, const Result& result,
   io.write_list(unit_summary, {"<R> = ", an.mean, "  [M_sun,au,days]"});
   io.write_list(unit_summary, {"Strength (<R>-Rmin) = ", an.strength});
   io.write_list(unit_summary, {"Rmax-Rmin = ", an.amplitude});
-  io.write_list(unit_summary, {"Close enc. dist. = ", rhtol, " RHill"});
+  io.write_list(unit_summary, {"Close enc. dist. = ", close_encounter_hill_radii, " RHill"});
   io.write_list(unit_summary, {"stable full width Da1, Da2= ", an.width_a1, an.width_a2});
 }
 

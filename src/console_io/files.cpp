@@ -10,8 +10,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "api/checks.hpp"
-#include "api/input_check.hpp"
+#include "input/input_check.hpp"
 #include "input/input_file.hpp"
 #include "report/summary.hpp"
 #include "report/table.hpp"
@@ -87,7 +86,7 @@ int line_of(const InputTrace& trace, Item item) {
 
 std::string what_was_read(int statement, int target) {
   if (const auto item = item_of(statement, target)) {
-    return "the " + api::item_name(*item);
+    return "the " + item_name(*item);
   }
   return "the comment line";
 }

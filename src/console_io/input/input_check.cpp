@@ -2,18 +2,16 @@
 // the Kepler solver or the averages would produce non-finite values or never end. The
 // rules are the library's (tandem::validate); here they meet values that may be missing.
 
-#include "api/input_check.hpp"
+#include "input/input_check.hpp"
 
 #include <string>
-
-#include "api/checks.hpp"
 
 namespace tandem {
 
 namespace {
 
 double checked(Item item, const std::optional<double>& value) {
-  if (const auto problem = api::check_system_item(item, value)) {
+  if (const auto problem = validate(item, value)) {
     throw InputError(std::string(input_file_name) + ": " + message(*problem), *problem);
   }
   return value.value_or(0.0);
