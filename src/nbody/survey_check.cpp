@@ -15,6 +15,7 @@
 
 #include "nbody/bodies_check.hpp"
 #include "orbit/constants.hpp"
+#include "tandem/survey_checks.hpp"
 #include "tandem/survey_nbody.hpp"
 
 namespace tandem {
@@ -126,10 +127,12 @@ std::vector<std::vector<NbodyColumns>> check_survey(const std::vector<Body>& bod
                                                     const SurveyOptions& survey,
                                                     const NbodyOptions& o, unsigned threads,
                                                     const StopFlag* stop) {
-  if ((o.length_years && !(*o.length_years > 0 && *o.length_years <= max_nbody_length_years)) ||
-      o.step_fraction < 1 || !(o.encounter_hill >= 0)) {
-    throw std::invalid_argument(
-        "the length must be above 0 and at most 1e10 years, the step fraction positive");
+  if (const auto bad = check_nbody_options(o, planets)) {
+    if (bad->setting == NbodySetting::planets) {
+      throw BodiesError("no planet " + bad->planet + " among the planets");
+    }
+    throw std::invalid_argument("the N-body check's options: give " +
+                                std::string(rule(bad->setting)));
   }
   const std::vector<Body>& names = planets.planets;
   std::vector<bool> listed(names.size(), false);
