@@ -1,8 +1,9 @@
 // The Python binding of the survey of real bodies: tandem.read_bodies(path) and
 // tandem.survey(bodies, ...), both returning pandas DataFrames; the survey's columns are
-// tandem-survey's. It converts and calls: bodies and options are checked by the library's
-// rules (tandem/survey_checks.hpp) and refused or left out as tandem-survey does; the
-// reading and the survey run with the GIL released, and Ctrl-C stops them.
+// the library's (tandem/survey_columns.hpp), as tandem-survey's are. It converts and calls:
+// bodies and options are checked by the library's rules (tandem/survey_checks.hpp) and
+// refused or left out as tandem-survey does; the reading and the survey (the library's
+// pipeline, tandem/survey_pipeline.hpp) run with the GIL released, and Ctrl-C stops them.
 
 #include "survey_binding.hpp"
 
@@ -14,18 +15,19 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "capped_warnings.hpp"
 #include "interruptible.hpp"
-#include "survey/nbody_stage.hpp"
-#include "survey/rows.hpp"
 #include "tandem/bodies.hpp"
 #include "tandem/catalogue_input.hpp"
 #include "tandem/solve.hpp"
 #include "tandem/survey.hpp"
 #include "tandem/survey_checks.hpp"
+#include "tandem/survey_columns.hpp"
 #include "tandem/survey_nbody.hpp"
+#include "tandem/survey_pipeline.hpp"
 
 namespace py = pybind11;
 using namespace pybind11::literals;
@@ -237,20 +239,32 @@ std::vector<tandem::Body> bodies_of(const py::object& frame, bool strict) {
   return out;
 }
 
-// The zones_phi_deg column: one dict per zone (centre_deg, phi_min_deg, phi_max_deg,
-// width_au, close_encounter), as the program's JSON Lines give it.
-py::list zones_list(const std::vector<tandem::SurveyZone>& zones) {
-  py::list out;
-  for (const tandem::SurveyZone& z : zones) {
-    py::dict d;
-    d["centre_deg"] = z.centre;
-    d["phi_min_deg"] = z.phi_min;
-    d["phi_max_deg"] = z.phi_max;
-    d["width_au"] = z.width;
-    d["close_encounter"] = z.close_encounter;
-    out.append(d);
-  }
-  return out;
+// A column's value as pandas takes it: nothing as None, a list as a list, a zone as a dict
+// (centre_deg, phi_min_deg, phi_max_deg, width_au, close_encounter) as the program's JSON
+// Lines give it.
+py::object python_value(const tandem::SurveyValue& value) {
+  return std::visit(
+      [](const auto& v) -> py::object {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          return py::none();
+        } else if constexpr (std::is_same_v<T, std::vector<tandem::SurveyZone>>) {
+          py::list out;
+          for (const tandem::SurveyZone& z : v) {
+            py::dict d;
+            d["centre_deg"] = z.centre;
+            d["phi_min_deg"] = z.phi_min;
+            d["phi_max_deg"] = z.phi_max;
+            d["width_au"] = z.width;
+            d["close_encounter"] = z.close_encounter;
+            out.append(d);
+          }
+          return out;
+        } else {
+          return py::cast(v);
+        }
+      },
+      value);
 }
 
 // The option's value as Python writes it, for a refusal.
@@ -327,109 +341,35 @@ py::object survey(const py::object& frame, std::optional<std::string> perturber,
                           value_text(*bad, o, planets));
   }
   tandem::NbodyOptions no;
-  if (integrate == "perturber" || integrate == "giants") {
-    no.integrate = integrate == "giants" ? tandem::IntegratedPlanets::giants
-                                         : tandem::IntegratedPlanets::perturber;
-  } else {
-    no.integrate = tandem::IntegratedPlanets::list;
-    std::size_t from = 0;
-    while (from <= integrate.size()) {
-      const std::size_t comma = std::min(integrate.find(',', from), integrate.size());
-      no.planets.push_back(integrate.substr(from, comma - from));
-      if (no.planets.back().empty()) {
-        throw py::value_error(
-            "integrate must be perturber, giants or planet names joined by "
-            "commas, not " +
-            py::repr(py::str(integrate)).cast<std::string>());
-      }
-      from = comma + 1;
-    }
-  }
-  if (length && !(*length > 0)) {
-    throw py::value_error("length must be positive");
+  if (!tandem::parse_integrated(integrate, no)) {
+    throw py::value_error(
+        "integrate must be perturber, giants or planet names joined by "
+        "commas, not " +
+        py::repr(py::str(integrate)).cast<std::string>());
   }
   no.length_years = length;
+  // The length is refused even without the N-body check, the planets only with it.
+  tandem::NbodyOptions checked = no;
+  if (!nbody) {
+    checked.planets.clear();
+  }
+  if (const auto bad = tandem::check_nbody_options(checked, planets)) {
+    const bool listed = bad->setting == tandem::NbodySetting::planets;
+    throw py::value_error(std::string(listed ? "integrate" : "length") + " must be " +
+                          std::string(tandem::rule(bad->setting)) + ", not " +
+                          (listed ? py::repr(py::str(bad->planet)) : py::repr(py::float_(*length)))
+                              .cast<std::string>());
+  }
   const std::vector<tandem::Body> bodies = bodies_of(frame, strict);
-  std::vector<tandem::BodySurvey> surveyed;
-  std::vector<std::vector<tandem::NbodyColumns>> checked;
+  std::vector<tandem::SurveyedBody> surveyed;
   run_interruptible([&](const tandem::StopFlag* stop) {
-    surveyed = tandem::survey_bodies(bodies, planets, o, threads, stop);
-    if (nbody) {
-      checked = tandem::check_survey(bodies, surveyed, planets, o, no,
-                                     threads == 0 ? tandem::available_processors() : threads, stop);
-    }
+    surveyed = tandem::survey_all(bodies, planets, {o, nbody, no, threads}, stop);
   });
-  // The program's own column names, so that the DataFrame cannot drift from its catalogue.
-  std::vector<std::string> names = tandem::survey_program::row_columns();
-  const std::size_t model_columns = names.size();
-  if (nbody) {
-    for (const std::string& n : tandem::survey_program::nbody_columns()) {
-      names.push_back(n);
-    }
+  std::vector<std::string> names;
+  for (std::string_view n : tandem::survey_column_names(nbody)) {
+    names.emplace_back(n);
   }
   std::vector<py::list> cols(names.size());
-  CappedWarnings failures;
-  const auto add_nbody = [&](const tandem::NbodyColumns* c) {
-    if (!nbody) {
-      return;
-    }
-    if (!c) {
-      for (std::size_t k = model_columns; k < names.size(); ++k) {
-        cols[k].append(py::none());
-      }
-      return;
-    }
-    py::list flags;
-    if (c->low_eccentricity) {
-      flags.append("low e");
-    }
-    if (c->near_separatrix) {
-      flags.append("near separatrix");
-    }
-    const py::object values[] = {py::cast(c->length_years),
-                                 py::cast(c->fraction),
-                                 py::cast(c->centre_deg),
-                                 py::cast(c->amplitude_deg),
-                                 py::cast(c->period_years),
-                                 py::cast(std::string(tandem::name(c->stop))),
-                                 flags,
-                                 py::cast(std::string(tandem::name(c->verdict)))};
-    for (std::size_t k = model_columns; k < names.size(); ++k) {
-      cols[k].append(values[k - model_columns]);
-    }
-  };
-  const auto add = [&](const tandem::SurveyRow& r) {
-    const py::object values[] = {
-        py::cast(r.body),
-        py::cast(r.epoch_jd),
-        py::cast(r.perturber),
-        py::cast(r.side == tandem::SurveySide::inside ? "inside" : "outside"),
-        py::cast(r.k2),
-        py::cast(r.k1),
-        py::cast(r.order),
-        py::cast(r.a),
-        py::cast(r.e),
-        py::cast(r.i),
-        py::cast(r.a_res),
-        py::cast(r.delta_a),
-        py::cast(r.strength),
-        py::cast(r.width),
-        py::cast(r.phi),
-        py::cast(r.sigma),
-        py::cast(std::string(tandem::name(r.model_regime))),
-        py::cast(r.model_centre),
-        py::cast(r.model_phi_min),
-        py::cast(r.model_phi_max),
-        py::cast(r.model_amplitude),
-        py::cast(r.model_period_years),
-        py::cast(r.close_encounter),
-        py::cast(r.stable_phi),
-        py::cast(r.pendulum_zone),
-        zones_list(r.zones)};
-    for (std::size_t k = 0; k < model_columns; ++k) {
-      cols[k].append(values[k]);
-    }
-  };
   std::size_t extrapolated = 0;
   for (const tandem::Body& b : bodies) {
     extrapolated +=
@@ -441,34 +381,18 @@ py::object survey(const py::object& frame, std::optional<std::string> perturber,
                       (extrapolated == 1 ? " body has its epoch" : " bodies have their epochs") +
                       " outside 1800-2050, where JPL's approximate planets are extrapolated");
   }
-  for (std::size_t b = 0; b < surveyed.size(); ++b) {
-    const auto& s = surveyed[b];
-    if (!s.failure.empty()) {
-      failures.warn(bodies[b].name + " left out: " + s.failure);
-      continue;
+  CappedWarnings failures;
+  for (const tandem::SurveyedBody& b : surveyed) {
+    if (!b.survey.failure.empty()) {
+      failures.warn(b.body.name + " left out: " + b.survey.failure);
     }
-    if (!best) {
-      for (std::size_t k = 0; k < s.rows.size(); ++k) {
-        add(s.rows[k]);
-        add_nbody(nbody ? &checked[b][k] : nullptr);
+    for (const tandem::SurveyRecord& r :
+         tandem::survey_records(b.body, b.survey, nbody ? &b.checked : nullptr, best)) {
+      const std::vector<tandem::SurveyValue> values = tandem::survey_values(r, nbody);
+      for (std::size_t k = 0; k < names.size(); ++k) {
+        cols[k].append(python_value(values[k]));
       }
-      continue;
     }
-    // The candidate the body is found resonant in, else the one the model puts it in, else
-    // the body alone.
-    const std::size_t pick =
-        nbody ? tandem::best_checked_row(s.rows, checked[b]) : tandem::best_candidate(s.rows);
-    if (pick < s.rows.size()) {
-      add(s.rows[pick]);
-      add_nbody(nbody ? &checked[b][pick] : nullptr);
-      continue;
-    }
-    for (std::size_t k = 0; k < names.size(); ++k) {
-      cols[k].append(py::none());
-    }
-    cols[0][cols[0].size() - 1] = py::cast(bodies[b].name);
-    cols[1][cols[1].size() - 1] = py::cast(bodies[b].epoch_jd);
-    cols[model_columns - 1][cols[model_columns - 1].size() - 1] = py::cast(false);
   }
   failures.summary("bodies left out");
   py::dict d;

@@ -4,7 +4,8 @@
 // all ask here, so that a body or an option is refused in the same words everywhere.
 //
 // Given:    a body (tandem/bodies.hpp: elements in au and degrees, mass in M_sun), or the
-//           survey's options (tandem/survey.hpp) with the planets and their star.
+//           survey's options (tandem/survey.hpp) or its N-body check's
+//           (tandem/survey_nbody.hpp) with the planets and their star.
 // Returned: the first problem found, as the field or option and the rule it breaks;
 //           std::nullopt when the survey can take it. reason() and rule() give the words.
 //
@@ -16,12 +17,16 @@
 // the window a finite number of au from 0 on; the mass given to a body without one and the
 // star's mass finite numbers above 0 M_sun; a perturber, where one is named, among the
 // planets.
+// The N-body check: the listed planets among the planets; the length, where given, above 0
+// and at most 1e10 years; the step fraction a whole number from 1 on; the close-encounter
+// distance a number of Hill radii from 0 on.
 
 #include <optional>
 #include <string_view>
 
 #include "tandem/bodies.hpp"
 #include "tandem/survey.hpp"
+#include "tandem/survey_nbody.hpp"
 
 namespace tandem {
 
@@ -64,5 +69,23 @@ bool allowed(SurveySetting setting, double value);
 // What the setting must be, e.g. "a finite number above 0": it reads after "give" and
 // after "must be".
 std::string_view rule(SurveySetting setting);
+
+enum class NbodySetting { planets, length, step_fraction, encounter_hill };
+
+struct NbodyProblem {
+  NbodySetting setting = NbodySetting::planets;
+  std::string planet;  // for planets: the listed name that is not among them
+};
+
+std::optional<NbodyProblem> check_nbody_options(const NbodyOptions& options,
+                                                const Planets& planets);
+
+// What the setting must be, as rule(SurveySetting) says it.
+std::string_view rule(NbodySetting setting);
+
+// The planets that move, as the programs and the Python module spell them: "perturber",
+// "giants" or planet names joined by commas (into options.integrate and options.planets).
+// False, options untouched, when a name is empty.
+bool parse_integrated(std::string_view text, NbodyOptions& options);
 
 }  // namespace tandem

@@ -12,6 +12,7 @@
 //   verify.hpp                                      the direct three-body check of a result
 //   bodies.hpp, catalogue_input.hpp                 orbit catalogues and the planets
 //   survey.hpp, survey_nbody.hpp                    the resonances near each real body
+//   survey_pipeline.hpp, survey_columns.hpp         a survey as a stream, its columns
 //   survey_checks.hpp                               what a survey refuses (bodies, options)
 //   stop.hpp                                        asking a long computation to end early
 //   version.hpp                                     tandem::version
@@ -34,7 +35,9 @@
 #include "tandem/stop.hpp"
 #include "tandem/survey.hpp"
 #include "tandem/survey_checks.hpp"
+#include "tandem/survey_columns.hpp"
 #include "tandem/survey_nbody.hpp"
+#include "tandem/survey_pipeline.hpp"
 #include "tandem/system.hpp"
 #include "tandem/verify.hpp"
 #include "tandem/version.hpp"

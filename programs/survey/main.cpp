@@ -41,10 +41,11 @@ CLI::Validator check_length() {
         double x = 0;
         const auto r = std::from_chars(text.data(), text.data() + text.size(), x);
         const bool whole = r.ec == std::errc() && r.ptr == text.data() + text.size();
-        return whole && x > 0 && x <= tandem::max_nbody_length_years
+        tandem::NbodyOptions o;
+        o.length_years = x;
+        return whole && !tandem::check_nbody_options(o, tandem::Planets{})
                    ? std::string()
-                   : "give a number of years above 0 and at most 1e10, "
-                     "not " +
+                   : "give " + std::string(tandem::rule(tandem::NbodySetting::length)) + ", not " +
                          text;
       },
       "0<YEARS<=1e10");
@@ -240,25 +241,11 @@ int run(int argc, char** argv) {
     s.options.perturber = perturber;
   }
   s.nbody = !no_nbody;
-  if (integrate == "perturber") {
-    s.nbody_options.integrate = IntegratedPlanets::perturber;
-  } else if (integrate == "giants") {
-    s.nbody_options.integrate = IntegratedPlanets::giants;
-  } else {
-    s.nbody_options.integrate = IntegratedPlanets::list;
-    std::size_t from = 0;
-    while (from <= integrate.size()) {
-      const std::size_t comma = std::min(integrate.find(',', from), integrate.size());
-      const std::string name = integrate.substr(from, comma - from);
-      if (name.empty()) {
-        return common::usage_error(
-            program_text,
-            "--integrate " + integrate + ": perturber, giants or planet names separated by commas",
-            std::cerr);
-      }
-      s.nbody_options.planets.push_back(name);
-      from = comma + 1;
-    }
+  if (!parse_integrated(integrate, s.nbody_options)) {
+    return common::usage_error(
+        program_text,
+        "--integrate " + integrate + ": perturber, giants or planet names separated by commas",
+        std::cerr);
   }
   if (app->count("--length") > 0) {
     s.nbody_options.length_years = length;

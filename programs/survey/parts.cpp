@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "common/untrusted_json.hpp"
-#include "survey/nbody_stage.hpp"
 #include "survey/rows.hpp"
 
 namespace tandem::survey_program {
@@ -36,12 +35,7 @@ std::string malformed(const ordered_json& id) {
 }
 
 std::vector<std::string> columns_of(const ordered_json& id) {
-  std::vector<std::string> columns = row_columns();
-  if (!id["nbody"].is_null()) {
-    const std::vector<std::string> more = nbody_columns();
-    columns.insert(columns.end(), more.begin(), more.end());
-  }
-  return columns;
+  return row_columns(!id["nbody"].is_null());
 }
 
 // The first member in which two identities differ, in words, for the refusal.

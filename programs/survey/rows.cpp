@@ -1,41 +1,12 @@
 #include "survey/rows.hpp"
 
 #include <cmath>
+#include <type_traits>
 
 namespace tandem::survey_program {
+namespace {
 
 using common::Cell;
-
-std::vector<std::string> row_columns() {
-  return {"body",
-          "epoch_jd",
-          "perturber",
-          "side",
-          "k2",
-          "k1",
-          "order",
-          "a_au",
-          "e",
-          "i_deg",
-          "a_res_au",
-          "delta_a_au",
-          "strength",
-          "width_au",
-          "phi_deg",
-          "sigma_deg",
-          "model_regime",
-          "model_centre_deg",
-          "model_phi_min_deg",
-          "model_phi_max_deg",
-          "model_amplitude_deg",
-          "model_period_years",
-          "close_encounter",
-          "stable_phi_deg",
-          "pendulum_zone",
-          "zones_phi_deg"};
-}
-
-namespace {
 
 // An angle in 0 <= x < 360 degrees.
 double in_0_360(double x) {
@@ -43,10 +14,6 @@ double in_0_360(double x) {
   return r < 360 ? r : 0;
 }
 
-// CSV: centre:lo-hi:width per zone, the ends reduced to 0..360 as tandem-scan's zones
-// column writes them (lo > hi where the zone passes through 0, lo = hi when it goes once
-// round from its barrier), "*" after it where the zone reaches a close-encounter band,
-// joined by ";"; JSON: a list of objects with the extent unwrapped about the centre.
 Cell zones_cell(const std::vector<SurveyZone>& zones) {
   std::string joined;
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -66,64 +33,63 @@ Cell zones_cell(const std::vector<SurveyZone>& zones) {
   return common::composite_cell(joined, list);
 }
 
-}  // namespace
-
-std::vector<Cell> row_cells(const SurveyRow& r) {
+template <typename T>
+Cell list_cell(const std::vector<T>& values) {
   std::string joined;
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
-  for (double phi : r.stable_phi) {
+  for (const T& v : values) {
     if (!joined.empty()) {
       joined += ';';
     }
-    joined += common::real_text(phi);
-    list.push_back(phi);
+    if constexpr (std::is_same_v<T, double>) {
+      joined += common::real_text(v);
+    } else {
+      joined += v;
+    }
+    list.push_back(v);
   }
-  return {common::text_cell(r.body),
-          common::real_cell(r.epoch_jd),
-          common::text_cell(r.perturber),
-          common::text_cell(r.side == SurveySide::inside ? "inside" : "outside"),
-          common::integer_cell(r.k2),
-          common::integer_cell(r.k1),
-          common::integer_cell(r.order),
-          common::real_cell(r.a),
-          common::real_cell(r.e),
-          common::real_cell(r.i),
-          common::real_cell(r.a_res),
-          common::real_cell(r.delta_a),
-          common::real_cell(r.strength),
-          common::real_cell(r.width),
-          common::real_cell(r.phi),
-          common::real_cell(r.sigma),
-          common::text_cell(name(r.model_regime)),
-          common::real_cell(r.model_centre),
-          common::real_cell(r.model_phi_min),
-          common::real_cell(r.model_phi_max),
-          common::real_cell(r.model_amplitude),
-          common::real_cell(r.model_period_years),
-          common::bool_cell(r.close_encounter),
-          common::composite_cell(joined, list),
-          common::bool_cell(r.pendulum_zone),
-          zones_cell(r.zones)};
+  return common::composite_cell(joined, list);
 }
 
-std::vector<Cell> best_cells(const Body& body, const std::vector<SurveyRow>& rows) {
-  const std::size_t k = best_candidate(rows);
-  if (k < rows.size()) {
-    return row_cells(rows[k]);
+Cell cell_of(const SurveyValue& value) {
+  return std::visit(
+      [](const auto& v) -> Cell {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::monostate>) {
+          return {"", "null"};
+        } else if constexpr (std::is_same_v<T, double>) {
+          return common::real_cell(v);
+        } else if constexpr (std::is_same_v<T, long long>) {
+          return common::integer_cell(v);
+        } else if constexpr (std::is_same_v<T, bool>) {
+          return common::bool_cell(v);
+        } else if constexpr (std::is_same_v<T, std::string>) {
+          return common::text_cell(v);
+        } else if constexpr (std::is_same_v<T, std::vector<SurveyZone>>) {
+          return zones_cell(v);
+        } else {
+          return list_cell(v);
+        }
+      },
+      value);
+}
+
+}  // namespace
+
+std::vector<std::string> row_columns(bool nbody) {
+  std::vector<std::string> out;
+  for (std::string_view n : survey_column_names(nbody)) {
+    out.emplace_back(n);
   }
-  const Cell empty{"", "null"};
-  std::vector<Cell> cells(row_columns().size(), empty);
-  cells[0] = common::text_cell(body.name);
-  cells[1] = common::real_cell(body.epoch_jd);
-  if (!rows.empty()) {
-    cells[2] = common::text_cell(rows.front().perturber);
-    cells[3] = common::text_cell(rows.front().side == SurveySide::inside ? "inside" : "outside");
-    cells[7] = common::real_cell(rows.front().a);
-    cells[8] = common::real_cell(rows.front().e);
-    cells[9] = common::real_cell(rows.front().i);
+  return out;
+}
+
+std::vector<Cell> record_cells(const SurveyRecord& record, bool nbody) {
+  std::vector<Cell> out;
+  for (const SurveyValue& v : survey_values(record, nbody)) {
+    out.push_back(cell_of(v));
   }
-  cells.back() = common::bool_cell(false);
-  return cells;
+  return out;
 }
 
 }  // namespace tandem::survey_program

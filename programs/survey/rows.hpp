@@ -1,31 +1,21 @@
 #pragma once
-// The catalogue rows of tandem-survey: one per (body, candidate resonance), or with --best
-// one per body. Column names are fixed; scripts rely on them.
-//
-//   body, epoch_jd, perturber, side (inside/outside), k2, k1 (K2 >= K1), order,
-//   a_au, e, i_deg (the elements the model takes), a_res_au, delta_a_au, strength,
-//   width_au (full width in the body's a), phi_deg, sigma_deg,
-//   model_regime (libration, horseshoe, circulation), model_centre_deg,
-//   model_phi_min_deg, model_phi_max_deg, model_amplitude_deg, model_period_years,
-//   close_encounter (the averaged model's trajectory through the body, in phi),
-//   stable_phi_deg (the curve's stable equilibria as phi; a list in JSON, joined by ';'
-//   in CSV), pendulum_zone (true/false), zones_phi_deg (the libration zone about each of
-//   those equilibria, as phi: centre:phi_min-phi_max:width_au, "*" where it reaches a
-//   close-encounter band, joined by ';' in CSV; a list of objects in JSON)
-// A --best row of a body in no resonance (tandem::best_candidate) has its candidate's
-// cells empty (CSV) or null (JSON).
+// The catalogue lines of tandem-survey: the survey's columns (tandem/survey_columns.hpp)
+// as CSV fields and JSON values. A list is joined by ';' in CSV and is a list in JSON;
+// a zone is centre:phi_min-phi_max:width_au in CSV, its ends reduced to 0..360 as
+// tandem-scan's zones column writes them (phi_min > phi_max where the zone passes
+// through 0, equal when it goes once round from its barrier), "*" after it where the zone
+// reaches a close-encounter band, and in JSON an object with the extent unwrapped about
+// the centre. An empty value is an empty field (CSV) or null (JSON).
 
 #include <string>
 #include <vector>
 
 #include "common/catalogue.hpp"
-#include "tandem/survey.hpp"
+#include "tandem/survey_columns.hpp"
 
 namespace tandem::survey_program {
 
-std::vector<std::string> row_columns();
-std::vector<common::Cell> row_cells(const SurveyRow& row);
-// The body's row in --best: tandem::best_candidate's, or a row with the body alone.
-std::vector<common::Cell> best_cells(const Body& body, const std::vector<SurveyRow>& rows);
+std::vector<std::string> row_columns(bool nbody);
+std::vector<common::Cell> record_cells(const SurveyRecord& record, bool nbody);
 
 }  // namespace tandem::survey_program

@@ -16,11 +16,12 @@
 #include "common/progress_line.hpp"
 #include "common/regular_file.hpp"
 #include "common/stop_signals.hpp"
-#include "survey/nbody_stage.hpp"
 #include "survey/rows.hpp"
 #include "tandem/catalogue_input.hpp"
 #include "tandem/solve.hpp"
 #include "tandem/survey_checks.hpp"
+#include "tandem/survey_columns.hpp"
+#include "tandem/survey_pipeline.hpp"
 #include "tandem/version.hpp"
 
 namespace tandem::survey_program {
@@ -29,112 +30,10 @@ namespace {
 constexpr const char* program = "tandem-survey";
 constexpr int exit_interrupted = 1;
 constexpr int exit_failure = 2;
-constexpr std::size_t bodies_per_thread = 16;
 
 int fail(const std::string& why) {
   std::cerr << program << ": " << why << std::endl;
   return exit_failure;
-}
-
-struct Job {
-  std::size_t index = 0;  // among the bodies of this run
-  std::size_t place = 0;  // 1-based, among the bodies of the file
-  Body body;
-};
-
-struct Done {
-  std::string text;                    // the body's catalogue lines
-  std::optional<std::string> failure;  // why the body could not be surveyed
-  std::size_t place = 0;
-  std::optional<SurveyedBody> surveyed;  // with the N-body check: the lines come later
-};
-
-// The queue between the reading thread and the workers, and the finished bodies.
-class Pipeline {
- public:
-  void push(Job job) {
-    {
-      std::lock_guard lock(m_);
-      queue_.push_back(std::move(job));
-    }
-    work_.notify_one();
-  }
-  void close() {
-    {
-      std::lock_guard lock(m_);
-      closed_ = true;
-    }
-    work_.notify_all();
-  }
-  std::optional<Job> take() {
-    std::unique_lock lock(m_);
-    work_.wait(lock, [&] { return closed_ || !queue_.empty(); });
-    if (queue_.empty()) {
-      return std::nullopt;
-    }
-    Job j = std::move(queue_.front());
-    queue_.pop_front();
-    return j;
-  }
-  void finish(std::size_t index, Done done) {
-    {
-      std::lock_guard lock(m_);
-      done_.emplace(index, std::move(done));
-    }
-    ready_.notify_one();
-  }
-  // The finished body `index`, waiting at most `tick` for it.
-  std::optional<Done> collect(std::size_t index, std::chrono::milliseconds tick) {
-    std::unique_lock lock(m_);
-    ready_.wait_for(lock, tick, [&] { return done_.count(index) > 0; });
-    const auto at = done_.find(index);
-    if (at == done_.end()) {
-      return std::nullopt;
-    }
-    Done d = std::move(at->second);
-    done_.erase(at);
-    return d;
-  }
-  // After an interrupt: the bodies finished after a gap, in order.
-  std::vector<Done> the_rest() {
-    std::lock_guard lock(m_);
-    std::vector<Done> out;
-    for (auto& [index, d] : done_) {
-      out.push_back(std::move(d));
-    }
-    done_.clear();
-    return out;
-  }
-
- private:
-  std::mutex m_;
-  std::condition_variable work_;
-  std::condition_variable ready_;
-  std::deque<Job> queue_;
-  std::map<std::size_t, Done> done_;
-  bool closed_ = false;
-};
-
-Done survey_one(const Body& body, const Planets& planets, const SurveySettings& s,
-                const common::Catalogue& catalogue) {
-  Done d;
-  try {
-    std::vector<SurveyRow> rows = survey_body(body, planets, s.options);
-    if (s.nbody) {
-      d.surveyed = SurveyedBody{body, {std::move(rows), {}}};
-    } else if (s.best) {
-      d.text = catalogue.line(best_cells(body, rows));
-    } else {
-      for (const SurveyRow& r : rows) {
-        d.text += catalogue.line(row_cells(r));
-      }
-    }
-  } catch (const BodiesError& e) {
-    d.failure = e.what();
-  } catch (const InvalidInput& e) {
-    d.failure = e.what();
-  }
-  return d;
 }
 
 // "12/40 bodies, 0:12 elapsed" ("12 of 40+ bodies" while the file is still being read).
@@ -151,46 +50,47 @@ std::string file_text(const std::filesystem::path& file) {
   return s.str();
 }
 
+// What of the N-body settings decides the rows.
+nlohmann::ordered_json nbody_identity(const NbodyOptions& o) {
+  const char* kind = o.integrate == IntegratedPlanets::perturber ? "perturber"
+                     : o.integrate == IntegratedPlanets::giants  ? "giants"
+                                                                 : "list";
+  return {{"integrate", kind},
+          {"planets", o.planets},
+          {"length_years", o.length_years ? nlohmann::ordered_json(*o.length_years)
+                                          : nlohmann::ordered_json("default")},
+          {"step_fraction", o.step_fraction},
+          {"encounter_hill", o.encounter_hill}};
+}
+
+// The catalogue lines of a surveyed body.
+std::string body_text(const SurveyedBody& b, bool nbody, bool best,
+                      const common::Catalogue& catalogue) {
+  std::string text;
+  for (const SurveyRecord& r :
+       survey_records(b.body, b.survey, nbody ? &b.checked : nullptr, best)) {
+    text += catalogue.line(record_cells(r, nbody));
+  }
+  return text;
+}
+
 // What decides the rows of a survey, for the parts of one to recognise each other.
 SurveyIdentity identity_of(const SurveySettings& s) {
   const SurveyOptions& o = s.options;
-  SurveyIdentity id = {
-      {"version", tandem::version},
-      {"format", s.format == common::Format::csv ? "csv" : "jsonl"},
-      {"bodies", file_fingerprint(s.bodies)},
-      {"bodies_format", bodies_format_name(s.bodies_format)},
-      {"planets", s.planets_file ? file_text(*s.planets_file) : std::string("standard")},
-      {"star_mass", s.star_mass},
-      {"perturber", o.perturber.value_or("")},
-      {"order", {o.order_min, o.order_max}},
-      {"max_k2", o.max_k2},
-      {"window_au", o.window_au},
-      {"body_mass", o.body_mass},
-      {"elements", o.elements == ElementsKind::barycentric ? "barycentric" : "heliocentric"},
-      {"best", s.best},
-      {"nbody", s.nbody ? nbody_identity(s.nbody_options) : nlohmann::ordered_json()}};
-  // A CSV's columns and epoch form, where given, decide which numbers are read; left to the
-  // header they add nothing, so that the identity is the one parts always had.
-  const BodiesColumns& c = s.bodies_columns;
-  const std::pair<const char*, const std::optional<std::string>*> mapped[] = {
-      {"name", &c.name},
-      {"epoch", &c.epoch},
-      {"a", &c.a},
-      {"e", &c.e},
-      {"i", &c.i},
-      {"node", &c.node},
-      {"argperi", &c.argperi},
-      {"mean_anomaly", &c.mean_anomaly},
-      {"mass", &c.mass}};
-  for (const auto& [field, column] : mapped) {
-    if (*column) {
-      id["bodies_columns"][field] = **column;
-    }
-  }
-  if (s.bodies_epoch != EpochForm::detect) {
-    id["bodies_epoch"] = epoch_form_name(s.bodies_epoch);
-  }
-  return id;
+  return {{"version", tandem::version},
+          {"format", s.format == common::Format::csv ? "csv" : "jsonl"},
+          {"bodies", file_fingerprint(s.bodies)},
+          {"bodies_format", bodies_format_name(s.bodies_format)},
+          {"planets", s.planets_file ? file_text(*s.planets_file) : std::string("standard")},
+          {"star_mass", s.star_mass},
+          {"perturber", o.perturber.value_or("")},
+          {"order", {o.order_min, o.order_max}},
+          {"max_k2", o.max_k2},
+          {"window_au", o.window_au},
+          {"body_mass", o.body_mass},
+          {"elements", o.elements == ElementsKind::barycentric ? "barycentric" : "heliocentric"},
+          {"best", s.best},
+          {"nbody", s.nbody ? nbody_identity(s.nbody_options) : nlohmann::ordered_json()}};
 }
 
 }  // namespace
@@ -231,14 +131,10 @@ int run_survey(const SurveySettings& s) {
       return fail(std::string("--perturber: ") + e.what());
     }
   }
-  for (const std::string& n : s.nbody_options.planets) {
-    bool known = false;
-    for (const Body& p : planets.planets) {
-      known = known || p.name == n;
-    }
-    if (!known) {
-      return fail("--integrate: no planet " + n + " among the planets");
-    }
+  if (const auto bad = s.nbody ? check_nbody_options(s.nbody_options, planets) : std::nullopt) {
+    return fail(bad->setting == NbodySetting::planets
+                    ? "--integrate: no planet " + bad->planet + " among the planets"
+                    : "an option out of range: give " + std::string(rule(bad->setting)));
   }
   const bool from_stdin = s.bodies == "-";
   if (s.shard && from_stdin) {
@@ -256,112 +152,50 @@ int run_survey(const SurveySettings& s) {
 
   try {
     CatalogueInput input(s.bodies, stop);
-    BodyReader reader(input.stream(), {s.bodies_format, s.bodies_columns, s.bodies_epoch});
+    BodyReader reader(input.stream(), s.bodies_format);
     // Standard input ("-") is compared as what it is: the output must not be it.
     std::vector<std::filesystem::path> reads{s.bodies};
     if (s.planets_file) {
       reads.push_back(*s.planets_file);
     }
     common::OutputFile out(s.output, reads);
-    std::vector<std::string> columns = row_columns();
-    if (s.nbody) {
-      const std::vector<std::string> more = nbody_columns();
-      columns.insert(columns.end(), more.begin(), more.end());
-    }
-    const common::Catalogue catalogue(s.format, columns);
+    const common::Catalogue catalogue(s.format, row_columns(s.nbody));
     const PartShard shard = s.shard.value_or(PartShard{});
     if (s.shard) {
       out.write(part_first_line(identity_of(s), shard, s.format));
     }
     out.write(catalogue.header());
 
-    // More threads than processors would only share them: at most one per processor.
-    const unsigned threads =
-        s.threads == 0 || s.threads > available_processors() ? available_processors() : s.threads;
-    Pipeline pipe;
-    std::vector<std::thread> workers;
-    const auto stop_workers = [&] {
-      pipe.close();
-      for (std::thread& w : workers) {
-        if (w.joinable()) {
-          w.join();
-        }
-      }
-    };
-    struct JoinAtExit {
-      const decltype(stop_workers)& stop;
-      ~JoinAtExit() { stop(); }
-    } join_at_exit{stop_workers};
-    // A thread the system refuses ends the run (std::system_error, below) with the
-    // workers already started joined, not abandoned.
+    // A thread the system refuses ends the run (std::system_error, below).
+    std::optional<SurveyPipeline> made;
     try {
-      for (unsigned t = 0; t < threads; ++t) {
-        workers.emplace_back([&] {
-          while (auto job = pipe.take()) {
-            Done d = survey_one(job->body, planets, s, catalogue);
-            d.place = job->place;
-            pipe.finish(job->index, std::move(d));
-          }
-        });
-      }
+      made.emplace(planets, SurveyPlan{s.options, s.nbody, s.nbody_options, s.threads}, stop);
     } catch (const std::system_error& e) {
       return fail("cannot start a worker thread: " + e.code().message());
     }
+    SurveyPipeline& pipe = *made;
+    const std::size_t room = pipe.threads() * survey_queue_per_thread;
     common::ProgressLine progress(program, s.progress);
     std::size_t read = 0, written = 0, skipped = 0, failed = 0, seen = 0, extrapolated = 0;
     bool all_read = false;
-    const auto report = [&](const Done& d) {
-      if (d.failure) {
+    const auto report = [&](const SurveyedBody& b, const std::string& text) {
+      if (!b.survey.failure.empty()) {
         ++failed;
-        std::cerr << program << ": " << name << ": body " << d.place << " left out: " << *d.failure
-                  << std::endl;
+        std::cerr << program << ": " << name << ": body " << b.place
+                  << " left out: " << b.survey.failure << std::endl;
       }
       if (s.shard) {
-        out.write(part_body_line(d.place, s.format));
+        out.write(part_body_line(b.place, s.format));
       }
-      out.write(d.text);
-    };
-    // With the N-body check the finished bodies wait in a batch, written when it is full
-    // and at the end, in the file's order.
-    std::vector<Done> batch;
-    std::size_t flushed = 0;
-    const auto flush = [&] {
-      std::vector<SurveyedBody> checked;
-      for (const Done& d : batch) {
-        if (d.surveyed) {
-          checked.push_back(*d.surveyed);
-        }
-      }
-      const std::vector<std::string> lines = nbody_lines(
-          checked, planets, s.options, s.nbody_options, s.best, threads, catalogue, stop);
-      std::size_t k = 0;
-      for (Done& d : batch) {
-        if (d.surveyed) {
-          d.text = lines[k++];
-        }
-        report(d);
-      }
-      flushed += batch.size();
-      batch.clear();
-    };
-    const auto finished = [&](Done d) {
-      if (!s.nbody) {
-        report(d);
-        return;
-      }
-      batch.push_back(std::move(d));
-      if (batch.size() >= nbody_batch_bodies) {
-        flush();
-      }
+      out.write(text);
     };
     // Ends the program: the bodies finished so far kept, the rest given up.
     const auto interrupted = [&] {
       progress.clear();
-      // Bodies waiting for their N-body check are not finished.
-      std::size_t kept = s.nbody ? flushed : written;
-      if (!s.shard && !s.nbody) {  // a part keeps only what follows its bodies in order
-        for (const Done& d : pipe.the_rest()) {
-          out.write(d.text);
+      std::size_t kept = written;
+      if (!s.shard) {  // a part keeps only what follows its bodies in order
+        for (const SurveyedBody& b : pipe.modelled_after_gap()) {
+          out.write(body_text(b, s.nbody, s.best, catalogue));
           ++kept;
         }
       }
@@ -374,10 +208,9 @@ int run_survey(const SurveySettings& s) {
       std::_Exit(exit_interrupted);
     };
     try {
-      while (!all_read || written < read) {
+      while (!all_read || pipe.pending() > 0) {
         // A stream of rows that cannot be read fills no queue: look at the stop flag here too.
-        while (!all_read && read - written < threads * bodies_per_thread &&
-               !common::stop_requested()) {
+        while (!all_read && pipe.waiting() < room && !common::stop_requested()) {
           BodyRow row = reader.next();
           if (row.end()) {
             all_read = true;
@@ -392,7 +225,6 @@ int run_survey(const SurveySettings& s) {
                         << "counted, no longer named" << std::endl;
             }
             if (s.strict) {
-              stop_workers();
               return exit_failure;
             }
           } else if (seen++ % static_cast<std::size_t>(shard.count) ==
@@ -401,23 +233,20 @@ int run_survey(const SurveySettings& s) {
                 EpochStanding::beyond_validity) {
               ++extrapolated;
             }
-            pipe.push({read++, seen, std::move(*row.body)});
+            pipe.push(seen, std::move(*row.body));
+            ++read;
           }
         }
-        if (written < read) {
-          if (auto d = pipe.collect(written, std::chrono::milliseconds(100))) {
-            finished(std::move(*d));
-            ++written;
-          }
+        for (const SurveyedBody& b : pipe.collect(std::chrono::milliseconds(100), all_read)) {
+          report(b, body_text(b, s.nbody, s.best, catalogue));
+          ++written;
         }
         if (common::stop_requested()) {
           interrupted();
         }
-        progress.show(
-            [&](auto elapsed) { return progress_text(written, read, all_read, elapsed); });
-      }
-      if (!batch.empty()) {
-        flush();
+        progress.show([&](auto elapsed) {
+          return progress_text(read - pipe.waiting(), read, all_read, elapsed);
+        });
       }
     } catch (const Stopped&) {
       interrupted();
@@ -426,7 +255,6 @@ int run_survey(const SurveySettings& s) {
     if (common::stop_requested()) {
       interrupted();
     }
-    stop_workers();
     progress.clear();
     if (s.shard) {
       out.write(part_end_line(seen, s.format));

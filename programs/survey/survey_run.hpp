@@ -1,12 +1,10 @@
 #pragma once
 // One survey, from the bodies file to the catalogue.
 //
-// Bodies are read as a stream and handed to worker threads, one whole body (every
-// candidate's solve) per thread: a survey has thousands of bodies and a few candidates
-// each, so whole bodies keep every thread busy without the cost of sharing one solve's
-// sigma grid, and each result is the same bit for bit as tandem::solve on one thread.
-// At most 16 bodies per thread are held at any time, so memory does not grow with the
-// file. Rows are written in the file's order as they become ready.
+// Bodies are read as a stream and handed to the library's pipeline
+// (tandem/survey_pipeline.hpp): the model a body at a time on every thread, the N-body
+// check in batches; at most 16 bodies per thread wait for the model, so memory does not
+// grow with the file. Rows are written in the file's order as they become ready.
 //
 // Ctrl-C or SIGTERM keeps the rows of the bodies finished so far ("<output>.partial").
 
@@ -37,7 +35,7 @@ struct SurveySettings {
   unsigned threads = 0;          // 0: every processor
   bool progress = false;
   std::optional<PartShard> shard;
-  bool nbody = true;  // the N-body check of every row (survey/nbody_stage.hpp)
+  bool nbody = true;  // the N-body check of every row (tandem/survey_nbody.hpp)
   NbodyOptions nbody_options;
 };
 

@@ -1,6 +1,7 @@
 // The survey's N-body check: the bodies grouped by the planets that move with them, the
 // length of their run and their epoch, one integration per group (or per share of a large
-// one), the integrations shared among the threads.
+// one: bodies are test particles, so how a group is shared changes no bit), the integrations shared
+// among the threads.
 
 #include <algorithm>
 #include <atomic>
@@ -14,13 +15,16 @@
 
 #include "nbody/bodies_check.hpp"
 #include "orbit/constants.hpp"
+#include "tandem/survey_checks.hpp"
 #include "tandem/survey_nbody.hpp"
 
 namespace tandem {
 namespace {
 
-constexpr double giant_mass = 1e-5;           // M_sun, as for the survey's default perturber
-constexpr std::size_t min_share_bodies = 32;  // the fewest bodies a group is split into
+constexpr double giant_mass = 1e-5;  // M_sun, as for the survey's default perturber
+// The fewest bodies a share of a group holds: every share integrates the planets again
+// (one planet costs about as much as a body, four giants some five).
+constexpr std::size_t min_share_bodies = 2;
 
 nbody::Elements radians_of(const Body& b) {
   const double peri = b.node + b.argperi;
@@ -123,10 +127,12 @@ std::vector<std::vector<NbodyColumns>> check_survey(const std::vector<Body>& bod
                                                     const SurveyOptions& survey,
                                                     const NbodyOptions& o, unsigned threads,
                                                     const StopFlag* stop) {
-  if ((o.length_years && !(*o.length_years > 0 && *o.length_years <= max_nbody_length_years)) ||
-      o.step_fraction < 1 || !(o.encounter_hill >= 0)) {
-    throw std::invalid_argument(
-        "the length must be above 0 and at most 1e10 years, the step fraction positive");
+  if (const auto bad = check_nbody_options(o, planets)) {
+    if (bad->setting == NbodySetting::planets) {
+      throw BodiesError("no planet " + bad->planet + " among the planets");
+    }
+    throw std::invalid_argument("the N-body check's options: give " +
+                                std::string(rule(bad->setting)));
   }
   const std::vector<Body>& names = planets.planets;
   std::vector<bool> listed(names.size(), false);
@@ -155,6 +161,10 @@ std::vector<std::vector<NbodyColumns>> check_survey(const std::vector<Body>& bod
     groups[g].push_back(b);
   }
 
+  std::size_t checked = 0;
+  for (const auto& [g, members] : groups) {
+    checked += members.size();
+  }
   std::vector<nbody::CheckBody> cb(bodies.size());
   std::vector<nbody::CheckSetup> setups;
   std::vector<Run> runs;
@@ -183,11 +193,10 @@ std::vector<std::vector<NbodyColumns>> check_survey(const std::vector<Body>& bod
                                  r.model_regime == Regime::libration});
       }
     }
-    // A large group in as many shares as threads; a small one whole, the other groups
-    // keeping the threads busy: every share integrates the planets again, which costs
-    // about as much as a few bodies (four giants: some five).
-    const std::size_t pieces = std::clamp<std::size_t>(members.size() / min_share_bodies, 1, share);
-    const std::size_t per = (members.size() + pieces - 1) / pieces;
+    // Shares of about a thread's part of the batch: a group larger than that (a small
+    // file's Hildas, all at one epoch) is split so that every thread has work; groups
+    // smaller stay whole, the other groups keeping the threads busy.
+    const std::size_t per = std::max(min_share_bodies, (checked + share - 1) / share);
     for (std::size_t first = 0; first < members.size(); first += per) {
       const std::size_t end = std::min(members.size(), first + per);
       runs.push_back({setups.size() - 1,

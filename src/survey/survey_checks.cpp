@@ -152,4 +152,58 @@ std::string_view rule(SurveySetting setting) {
   return "";
 }
 
+std::optional<NbodyProblem> check_nbody_options(const NbodyOptions& o, const Planets& planets) {
+  for (const std::string& n : o.planets) {
+    if (std::none_of(planets.planets.begin(), planets.planets.end(),
+                     [&](const Body& p) { return p.name == n; })) {
+      return NbodyProblem{NbodySetting::planets, n};
+    }
+  }
+  if (o.length_years && !(*o.length_years > 0 && *o.length_years <= max_nbody_length_years)) {
+    return NbodyProblem{NbodySetting::length, {}};
+  }
+  if (o.step_fraction < 1) {
+    return NbodyProblem{NbodySetting::step_fraction, {}};
+  }
+  if (!(o.encounter_hill >= 0)) {
+    return NbodyProblem{NbodySetting::encounter_hill, {}};
+  }
+  return std::nullopt;
+}
+
+std::string_view rule(NbodySetting setting) {
+  switch (setting) {
+    case NbodySetting::planets:
+      return "names of the planets";
+    case NbodySetting::length:
+      return "a number of years above 0 and at most 1e10";
+    case NbodySetting::step_fraction:
+      return "a whole number from 1 on";
+    case NbodySetting::encounter_hill:
+      break;
+  }
+  return "a number from 0 on";
+}
+
+bool parse_integrated(std::string_view text, NbodyOptions& options) {
+  if (text == "perturber" || text == "giants") {
+    options.integrate = text == "giants" ? IntegratedPlanets::giants : IntegratedPlanets::perturber;
+    options.planets.clear();
+    return true;
+  }
+  std::vector<std::string> names;
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', from), text.size());
+    if (comma == from) {
+      return false;
+    }
+    names.emplace_back(text.substr(from, comma - from));
+    from = comma + 1;
+  }
+  options.integrate = IntegratedPlanets::list;
+  options.planets = std::move(names);
+  return true;
+}
+
 }  // namespace tandem

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "tandem/survey_nbody.hpp"
@@ -72,6 +73,29 @@ TEST(SurveyCheck, ABodysColumnsDoNotDependOnItsBatch) {
     EXPECT_EQ(among.centre_deg, alone.centre_deg);
     EXPECT_EQ(among.amplitude_deg, alone.amplitude_deg);
     EXPECT_EQ(among.period_years, alone.period_years);
+  }
+}
+
+// Bodies at one epoch share one integration, which the threads split between them: every
+// column of every body the same bits on one thread as on three.
+TEST(SurveyCheck, AGroupSplitAmongThreadsGivesTheSameBits) {
+  std::vector<Body> bodies = batch();
+  for (Body& b : bodies) {
+    b.epoch_jd = epoch;
+  }
+  bodies.push_back(pluto());
+  bodies.back().name = "Pluto again";
+  bodies.back().mean_anomaly += 90;
+  const auto one = checked(bodies, 1);
+  const auto three = checked(bodies, 3);
+  ASSERT_EQ(one[1][0].verdict, BodyVerdict::resonant);
+  const auto same = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  for (std::size_t b = 0; b < bodies.size(); ++b) {
+    const NbodyColumns &x = one[b][0], &y = three[b][0];
+    EXPECT_TRUE(same(x.length_years, y.length_years) && same(x.fraction, y.fraction) &&
+                same(x.centre_deg, y.centre_deg) && same(x.amplitude_deg, y.amplitude_deg) &&
+                same(x.period_years, y.period_years) && x.verdict == y.verdict && x.stop == y.stop)
+        << bodies[b].name;
   }
 }
 

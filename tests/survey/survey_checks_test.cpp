@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "tandem/survey_checks.hpp"
 
@@ -80,6 +82,31 @@ TEST(CheckSurveyOptions, RangesStarMassAndPerturber) {
   EXPECT_TRUE(allowed(SurveySetting::window, 0));
   EXPECT_FALSE(allowed(SurveySetting::body_mass, 0));
   EXPECT_FALSE(allowed(SurveySetting::max_k2, 2.5));
+}
+
+// --integrate and Python's integrate: a list is split at commas, an empty name refused;
+// a listed planet must be among the planets and the length within (0, 1e10] years.
+TEST(CheckNbodyOptions, TheListAndTheLength) {
+  NbodyOptions o;
+  EXPECT_FALSE(parse_integrated("Jupiter,,Saturn", o));
+  EXPECT_FALSE(parse_integrated("Jupiter,", o));
+  EXPECT_EQ(o.integrate, IntegratedPlanets::perturber);
+  ASSERT_TRUE(parse_integrated("Jupiter,Pluto", o));
+  EXPECT_EQ(o.integrate, IntegratedPlanets::list);
+  EXPECT_EQ(o.planets, (std::vector<std::string>{"Jupiter", "Pluto"}));
+  const Planets planets = standard_planets();
+  const auto bad = check_nbody_options(o, planets);
+  ASSERT_TRUE(bad);
+  EXPECT_EQ(bad->setting, NbodySetting::planets);
+  EXPECT_EQ(bad->planet, "Pluto");
+  ASSERT_TRUE(parse_integrated("giants", o));
+  EXPECT_TRUE(o.planets.empty());
+  for (double years : {0.0, -1.0, 2e10, std::nan("")}) {
+    o.length_years = years;
+    EXPECT_EQ(check_nbody_options(o, planets)->setting, NbodySetting::length) << years;
+  }
+  o.length_years = 1e10;
+  EXPECT_FALSE(check_nbody_options(o, planets));
 }
 
 TEST(CheckBody, TheSurveyRefusesWhatTheCheckRefuses) {
