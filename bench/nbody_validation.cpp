@@ -21,12 +21,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "nbody/vector.hpp"
-#include "nbody/wisdom_holman.hpp"
-#include "orbit/constants.hpp"
 #include "nbody/critical_angle.hpp"
 #include "nbody/propagation.hpp"
 #include "nbody/three_body.hpp"
+#include "nbody/vector.hpp"
+#include "nbody/wisdom_holman.hpp"
+#include "orbit/constants.hpp"
 
 namespace tandem::nbody {
 namespace {
