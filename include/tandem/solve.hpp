@@ -17,6 +17,17 @@ Result solve(const System& system, const Resonance& resonance, const SolveOption
 // Throws InvalidInput as solve does.
 OrbitQuantities resonant_orbits(const System& system, const Resonance& resonance);
 
+// A first look at a resonance, far cheaper than solve, for ruling out candidates: the full
+// widths in a1 and a2 (au) that solve would give for the depth of R(sigma) estimated at every
+// tenth degree of sigma with a coarse sampling of the cycle (the adaptive sampling's own
+// scale). An estimate, not a result: the true extremes may lie between the points taken.
+// Throws InvalidInput as solve does.
+struct WidthEstimate {
+  double width_a1 = 0;
+  double width_a2 = 0;
+};
+WidthEstimate estimate_widths(const System& system, const Resonance& resonance);
+
 // Planet 2's a (au) that puts the pair at exact resonance with planet 1 at its own a:
 // Kepler's third law with n1 = (K2/K1)*n2 gives a2 = a1*((M + m2)/(M + m1)*(K2/K1)^2)^(1/3);
 // the set-up computes a1 from a2 by its own roundings, so the neighbours of that value are

@@ -45,6 +45,10 @@ struct SurveyOptions {
   std::optional<std::string> perturber;  // a planet's name; none: by the body's a
   double body_mass = 1e-12;              // M_sun, for a body the catalogue gives no mass
   ElementsKind elements = ElementsKind::barycentric;
+  // The exact sampling of R(sigma), the console program's (every candidate solved, bit for
+  // bit); else the adaptive one with this tolerance (tandem::SolveOptions).
+  bool exact = false;
+  double tolerance = 1e-8;
 };
 
 // A libration zone of the solved curve, in the body's critical angle phi (degrees) and a.
@@ -112,6 +116,19 @@ void check_perturber(const Planets& planets, const std::string& name);
 // taken as check_survey_options passes them.
 std::vector<SurveyRow> survey_body(const Body& body, const Planets& planets,
                                    const SurveyOptions& options, const StopFlag* stop = nullptr);
+
+// What became of a body's candidates: solved, or ruled out before the curve (SurveyOptions::
+// exact off) for lying in the perturber's chaotic zone or beyond the reach of their zone.
+struct CandidateCounts {
+  std::size_t solved = 0;
+  std::size_t chaotic_zone = 0;
+  std::size_t out_of_reach = 0;
+};
+
+// survey_body, counting the candidates into `counts` (added to) where given.
+std::vector<SurveyRow> survey_body(const Body& body, const Planets& planets,
+                                   const SurveyOptions& options, const StopFlag* stop,
+                                   CandidateCounts* counts);
 
 // The candidate a body is in by the averaged model: among those whose trajectory librates
 // or is a horseshoe, the one with the least |delta_a|/(width/2); rows.size() when none.

@@ -31,9 +31,20 @@ struct Resonance {
   double k1 = 0;
 };
 
-// How solve shares its work. Results are the same bit for bit for any thread count.
+// How R(sigma) is averaged over the resonant cycle.
+enum class Sampling {
+  exact,     // 1000*K2 instants at every sigma: the console program's bits
+  adaptive,  // as few of those instants at each sigma as the tolerance allows (docs/survey.md)
+};
+
+// How solve samples and shares its work. Results are the same bit for bit for any thread
+// count; the adaptive sampling runs on one thread.
 struct SolveOptions {
   unsigned threads = 0;  // 0: every processor this process may run on
+  Sampling sampling = Sampling::exact;
+  // Adaptive sampling: the largest change of R allowed between two strides, relative to the
+  // curve's depth Rmax - Rmin (with a floor of 1e-13*|<R>|).
+  double tolerance = 1e-8;
 };
 
 }  // namespace tandem

@@ -148,6 +148,13 @@ int run(int argc, char** argv) {
   app->add_option("--elements", elements,
                   "barycentric (default: about the Sun and the planets inside the body's orbit) "
                   "or heliocentric (as they stand)");
+  app->add_flag("--exact", s.options.exact,
+                "R(sigma) sampled at every instant of the cycle, as the console program does, "
+                "every candidate solved (default: adaptive sampling within --tolerance)");
+  app->add_option("--tolerance", s.options.tolerance,
+                  "Adaptive sampling: the change of R allowed between two strides, relative to "
+                  "the curve's depth (default 1e-8)")
+      ->check(CLI::PositiveNumber);
   app->add_flag("--best", s.best,
                 "One row per body: the candidate whose zone holds it (the deepest), or none");
   app->add_option("--format", format, "csv (default) or jsonl");

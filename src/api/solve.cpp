@@ -4,6 +4,7 @@
 #include "orbit/orbit_setup.hpp"
 #include "resonance/analysis.hpp"
 #include "resonance/rsigma.hpp"
+#include "resonance/rsigma_adaptive.hpp"
 
 namespace tandem {
 
@@ -22,12 +23,25 @@ OrbitQuantities resonant_orbits(const System& system, const Resonance& resonance
   return api::orbit_quantities(setup_orbits(api::elements_of(system), resonance));
 }
 
+WidthEstimate estimate_widths(const System& system, const Resonance& resonance) {
+  refuse_invalid(system, resonance);
+  const PlanetarySystem elements = api::elements_of(system);
+  const OrbitSetup orbits = setup_orbits(elements, resonance);
+  const CurveScale scale = estimate_curve_scale(elements, resonance, orbits);
+  const ZoneWidths w = zone_widths(elements, resonance, orbits, scale.depth);
+  return {w.a1, w.a2};
+}
+
 Result solve(const System& system, const Resonance& resonance, const SolveOptions& options) {
   refuse_invalid(system, resonance);
   const unsigned threads = options.threads == 0 ? available_processors() : options.threads;
   const PlanetarySystem elements = api::elements_of(system);
   const OrbitSetup orbits = setup_orbits(elements, resonance);
-  const RCurve curve = evaluate_rsigma(elements, resonance, orbits, threads);
+  const RCurve curve =
+      options.sampling == Sampling::adaptive
+          ? evaluate_rsigma_adaptive(elements, resonance, orbits, options.tolerance,
+                                     estimate_curve_scale(elements, resonance, orbits))
+          : evaluate_rsigma(elements, resonance, orbits, threads);
   const CurveAnalysis analysis = analyse_rsigma(curve, elements, resonance, orbits);
   return api::result_of(system, resonance, orbits, curve, analysis);
 }

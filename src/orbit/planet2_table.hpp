@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "orbit/orbit_setup.hpp"
+#include "orbit/orbit_state.hpp"
 
 namespace tandem {
 
@@ -33,5 +34,9 @@ using Planet2Table = std::vector<Planet2Sample>;
 inline constexpr int max_planet2_samples = 50000;
 
 Planet2Table tabulate_planet2(const Orbit& planet2, double k1, int ipasos);
+
+// Sample i2 (1..ipasos) of that table alone, the same bits; factors are orbit_factors(planet2).
+Planet2Sample planet2_sample(const Orbit& planet2, const OrbitFactors& factors, double k1,
+                             int ipasos, int i2);
 
 }  // namespace tandem

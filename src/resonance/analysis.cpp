@@ -57,21 +57,23 @@ void judge_amplitude(const PlanetarySystem& sys, double a1, CurveAnalysis& an) {
   }
 }
 
+}  // namespace
+
 // Full widths of the stable zone in a1 and a2 (au), from the amplitude; zero for an
 // undetectable resonance. The resonance numbers enter as typed, not truncated.
-void set_widths(const PlanetarySystem& sys, const Resonance& res, const OrbitSetup& orbits,
-                CurveAnalysis& an) {
+ZoneWidths zone_widths(const PlanetarySystem& sys, const Resonance& res, const OrbitSetup& orbits,
+                       double delr) {
   const double mst = sys.mst;
   const double sm1 = sys.planet1.sm;
   const double sm2 = sys.planet2.sm;
   const double a1 = orbits.planet1.a;
   const double a2 = orbits.planet2.a;
-  an.ff = 2 * std::sqrt(((2 * an.delr) / orbits.hii) / kg2);
-  an.ancha1 = 2 * ((((std::sqrt((mst + sm1) * a1) * res.k1) / mst) / sm1) * an.ff);
-  an.ancha2 = 2 * ((((std::sqrt((mst + sm2) * a2) * res.k2) / mst) / sm2) * an.ff);
+  ZoneWidths w;
+  w.ff = 2 * std::sqrt(((2 * delr) / orbits.hii) / kg2);
+  w.a1 = 2 * ((((std::sqrt((mst + sm1) * a1) * res.k1) / mst) / sm1) * w.ff);
+  w.a2 = 2 * ((((std::sqrt((mst + sm2) * a2) * res.k2) / mst) / sm2) * w.ff);
+  return w;
 }
-
-}  // namespace
 
 CurveAnalysis analyse_rsigma(const RCurve& curve, const PlanetarySystem& system,
                              const Resonance& resonance, const OrbitSetup& orbits) {
@@ -87,7 +89,10 @@ CurveAnalysis analyse_rsigma(const RCurve& curve, const PlanetarySystem& system,
     an.aeq = eq.aeq;
     an.tlib = eq.tlib;
   }
-  set_widths(system, resonance, orbits, an);
+  const ZoneWidths w = zone_widths(system, resonance, orbits, an.delr);
+  an.ff = w.ff;
+  an.ancha1 = w.a1;
+  an.ancha2 = w.a2;
   return an;
 }
 

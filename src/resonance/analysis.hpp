@@ -61,6 +61,16 @@ struct CurveAnalysis {
   double ancha2 = 0;
 };
 
+// The factor ff and the full widths in a1 and a2 (au) of a zone of depth delr, formed as
+// analyse_rsigma forms them.
+struct ZoneWidths {
+  double ff = 0;
+  double a1 = 0;
+  double a2 = 0;
+};
+ZoneWidths zone_widths(const PlanetarySystem& system, const Resonance& resonance,
+                       const OrbitSetup& orbits, double delr);
+
 CurveAnalysis analyse_rsigma(const RCurve& curve, const PlanetarySystem& system,
                              const Resonance& resonance, const OrbitSetup& orbits);
 

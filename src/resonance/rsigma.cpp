@@ -35,6 +35,7 @@ struct GridInputs {
   double ipasos;  // the divisor of the mean; NaN when the table does not hold ipasos samples
   Planet1Method method;
   std::array<int, isimax> order;  // the grid indices in the order the threads take them
+  int count = isimax;             // how many of them are wanted (the first count)
 };
 
 struct SigmaPoint {
@@ -215,7 +216,7 @@ void evaluate_points(const GridInputs& in, RCurve& curve, std::atomic<int>& next
   const bool plain = !in.method.reuse && !in.method.interleave;
   std::optional<Planet1Cache> cache = thread_cache(in.method);
   CacheCounts counts;
-  for (int n = next.fetch_add(1, std::memory_order_relaxed); n < isimax;
+  for (int n = next.fetch_add(1, std::memory_order_relaxed); n < in.count;
        n = next.fetch_add(1, std::memory_order_relaxed)) {
     const int i = in.order[static_cast<std::size_t>(n)];
     const double acrit = (static_cast<double>(i) / isimax) * 360;
@@ -253,24 +254,43 @@ RCurve evaluate_rsigma(const PlanetarySystem& system, const Resonance& resonance
 RCurve evaluate_rsigma(const PlanetarySystem& system, const Resonance& resonance,
                        const OrbitSetup& orbits, unsigned threads, const Planet1Method& method,
                        CacheCounts* counts) {
+  return evaluate_rsigma_at(system, resonance, orbits, threads, method, counts, nullptr);
+}
+
+RCurve evaluate_rsigma_at(const PlanetarySystem& system, const Resonance& resonance,
+                          const OrbitSetup& orbits, const GridMask& wanted) {
+  return evaluate_rsigma_at(system, resonance, orbits, 1, Planet1Method{}, nullptr, &wanted);
+}
+
+RCurve evaluate_rsigma_at(const PlanetarySystem& system, const Resonance& resonance,
+                          const OrbitSetup& orbits, unsigned threads, const Planet1Method& method,
+                          CacheCounts* counts, const GridMask* wanted) {
   const Planet2Table table = tabulate_planet2(orbits.planet2, resonance.k1, orbits.ipasos);
   // A cycle the table cannot hold leaves it empty: no mean at all rather than a mean over
   // the wrong number of samples.
   const bool full_cycle =
       orbits.ipasos >= 1 && table.size() == static_cast<std::size_t>(orbits.ipasos);
   const double ipasos = full_cycle ? orbits.ipasos : std::numeric_limits<double>::quiet_NaN();
-  const GridInputs in{orbits.planet1,
-                      orbit_factors(orbits.planet1),
-                      table,
-                      resonance.k1,
-                      resonance.k2,
-                      system.planet1.sm,
-                      system.planet2.sm,
-                      system.mst,
-                      orbits.rhs,
-                      ipasos,
-                      method,
-                      visit_order(resonance, orbits, method)};
+  GridInputs in{orbits.planet1,
+                orbit_factors(orbits.planet1),
+                table,
+                resonance.k1,
+                resonance.k2,
+                system.planet1.sm,
+                system.planet2.sm,
+                system.mst,
+                orbits.rhs,
+                ipasos,
+                method,
+                visit_order(resonance, orbits, method)};
+  if (wanted != nullptr) {
+    // The wanted points keep their place in the visit order, so that those sharing
+    // planet 1's states still follow one another.
+    const auto end = std::stable_partition(in.order.begin(), in.order.end(), [&](int i) {
+      return (*wanted)[static_cast<std::size_t>(i)];
+    });
+    in.count = static_cast<int>(end - in.order.begin());
+  }
   RCurve curve;
   std::atomic<int> next{0};
   SharedCounts shared;

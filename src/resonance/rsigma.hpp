@@ -79,4 +79,13 @@ RCurve evaluate_rsigma(const PlanetarySystem& system, const Resonance& resonance
                        const OrbitSetup& orbits, unsigned threads, const Planet1Method& method,
                        CacheCounts* counts = nullptr);
 
+// Only the grid points that `wanted` marks, each exactly as evaluate_rsigma gives it (the
+// others are left 0); planet 1's states are shared among them as among the whole grid.
+using GridMask = std::array<bool, isimax>;
+RCurve evaluate_rsigma_at(const PlanetarySystem& system, const Resonance& resonance,
+                          const OrbitSetup& orbits, const GridMask& wanted);
+RCurve evaluate_rsigma_at(const PlanetarySystem& system, const Resonance& resonance,
+                          const OrbitSetup& orbits, unsigned threads, const Planet1Method& method,
+                          CacheCounts* counts, const GridMask* wanted);
+
 }  // namespace tandem

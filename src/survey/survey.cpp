@@ -147,8 +147,9 @@ void model_row(SurveyRow& row, const Result& r, const survey::AngleMap& map, Sid
   row.model_amplitude = (hi - lo) / 2;
 }
 
-SurveyRow solved_row(const Body& original, const Frame& f, int k2, int k1, Side side) {
-  const Resonance res{static_cast<double>(k2), static_cast<double>(k1)};
+// The pair as the model takes it: the body as planet 1 inside the perturber's orbit (placed
+// at exact resonance by the set-up), as planet 2 outside it (placed here).
+System system_of(const Frame& f, const Resonance& res, Side side) {
   const Planet body = planet_of(f.body, f.body_mass);
   const Planet pert = planet_of(f.perturber, f.perturber_mass);
   System system;
@@ -161,7 +162,19 @@ SurveyRow solved_row(const Body& original, const Frame& f, int k2, int k1, Side 
     system.planet2 = body;
     system.planet2.a = planet2_at_resonance(system, res);
   }
-  const Result r = solve(system, res, SolveOptions{1});
+  return system;
+}
+
+SurveyRow solved_row(const Body& original, const Frame& f, int k2, int k1, Side side,
+                     const SurveyOptions& options) {
+  const Resonance res{static_cast<double>(k2), static_cast<double>(k1)};
+  const System system = system_of(f, res, side);
+  const Planet& body = side == Side::inside ? system.planet1 : system.planet2;
+  const Planet& pert = side == Side::inside ? system.planet2 : system.planet1;
+  SolveOptions solving{1};
+  solving.sampling = options.exact ? Sampling::exact : Sampling::adaptive;
+  solving.tolerance = options.tolerance;
+  const Result r = solve(system, res, solving);
 
   SurveyRow row;
   row.body = original.name;
@@ -202,6 +215,31 @@ SurveyRow solved_row(const Body& original, const Frame& f, int k2, int k1, Side 
   return row;
 }
 
+// Why a candidate is not solved (SurveyOptions::exact off): it lies where first-order
+// resonances overlap about the perturber (the 1:1 aside), whose chaos no resonance survives,
+// Wisdom (1980), AJ 85, 1122: |a - a_p| < 1.3 mu^(2/7) a_p; or the body stands farther from
+// exact resonance than reach_widths half-widths of the zone at its estimated depth, where no
+// trajectory of the model can librate (the zone is widest at its stable point).
+enum class Screening { kept, chaotic_zone, out_of_reach };
+
+constexpr double chaotic_zone_factor = 1.3;
+constexpr double reach_widths = 3;
+
+Screening screen(const Frame& f, int k2, int k1, Side side, double a_nominal) {
+  const double mu = f.perturber_mass / f.star_mass;
+  const double zone = chaotic_zone_factor * std::pow(mu, 2.0 / 7) * f.perturber.a;
+  if (k2 != k1 && std::fabs(a_nominal - f.perturber.a) < zone) {
+    return Screening::chaotic_zone;
+  }
+  const Resonance res{static_cast<double>(k2), static_cast<double>(k1)};
+  const System system = system_of(f, res, side);
+  const WidthEstimate w = estimate_widths(system, res);
+  const double a_res = side == Side::inside ? resonant_orbits(system, res).a1 : system.planet2.a;
+  const double width = side == Side::inside ? w.width_a1 : w.width_a2;
+  return std::fabs(f.body.a - a_res) > reach_widths * (width / 2) ? Screening::out_of_reach
+                                                                  : Screening::kept;
+}
+
 }  // namespace
 
 std::string default_perturber(const std::vector<Body>& planets, double a) {
@@ -229,6 +267,12 @@ void check_perturber(const Planets& planets, const std::string& name) {
 
 std::vector<SurveyRow> survey_body(const Body& body, const Planets& planets,
                                    const SurveyOptions& options, const StopFlag* stop) {
+  return survey_body(body, planets, options, stop, nullptr);
+}
+
+std::vector<SurveyRow> survey_body(const Body& body, const Planets& planets,
+                                   const SurveyOptions& options, const StopFlag* stop,
+                                   CandidateCounts* counts) {
   if (const auto problem = check_body(body)) {
     throw BodiesError("field " + std::string(column_name(problem->field)) + ": " +
                       std::string(reason(problem->rule)));
@@ -263,7 +307,19 @@ std::vector<SurveyRow> survey_body(const Body& body, const Planets& planets,
     if (stop_asked(stop)) {
       throw Stopped();
     }
-    rows.push_back(solved_row(body, f, c.k2, c.k1, side));
+    if (!options.exact) {
+      const Screening why = screen(f, c.k2, c.k1, side, c.a_nominal);
+      if (why != Screening::kept) {
+        if (counts != nullptr) {
+          ++(why == Screening::chaotic_zone ? counts->chaotic_zone : counts->out_of_reach);
+        }
+        continue;
+      }
+    }
+    if (counts != nullptr) {
+      ++counts->solved;
+    }
+    rows.push_back(solved_row(body, f, c.k2, c.k1, side, options));
   }
   return rows;
 }

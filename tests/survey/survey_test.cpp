@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 
 #include "survey/angles.hpp"
 #include "survey/barycentric.hpp"
@@ -147,6 +149,44 @@ TEST(SurveyBody, AHildaLikeBodyInsideJupiterLibratesAboutZero) {
   ASSERT_FALSE(rows[0].stable_phi.empty());
   EXPECT_NEAR(std::remainder(rows[0].stable_phi[0], 360.0), 0, 20);
   EXPECT_TRUE(rows[0].pendulum_zone);
+}
+
+}  // namespace
+}  // namespace tandem
+
+namespace tandem {
+namespace {
+
+// The fast model on fifteen real orbits (examples/survey-tnos, rows of the MPC's
+// Distant.txt; credit: the MPC): every candidate the exact model finds the body librating
+// in (or on a horseshoe) is kept by the screening, with the same regime and nearly the same
+// strength and width.
+TEST(SurveyBody, TheFastModelKeepsEveryCandidateThatHoldsTheBody) {
+  std::ifstream in(std::string(TANDEM_SOURCE_DIR) + "/examples/survey-tnos/distant-excerpt.txt");
+  BodyReader reader(in);
+  SurveyOptions exact;
+  exact.exact = true;
+  const SurveyOptions fast;
+  std::size_t held = 0;
+  for (BodyRow row = reader.next(); !row.end(); row = reader.next()) {
+    ASSERT_TRUE(row.body);
+    const auto slow = survey_body(*row.body, standard_planets(), exact);
+    const auto quick = survey_body(*row.body, standard_planets(), fast);
+    for (const SurveyRow& s : slow) {
+      const auto same = std::find_if(quick.begin(), quick.end(), [&](const SurveyRow& q) {
+        return q.k2 == s.k2 && q.k1 == s.k1;
+      });
+      if (s.model_regime == Regime::circulation) {
+        continue;
+      }
+      ++held;
+      ASSERT_NE(same, quick.end()) << s.body << " " << s.k2 << ":" << s.k1;
+      EXPECT_EQ(same->model_regime, s.model_regime) << s.body << " " << s.k2 << ":" << s.k1;
+      EXPECT_NEAR(same->strength / s.strength, 1, 1e-6) << s.body;
+      EXPECT_NEAR(same->width / s.width, 1, 1e-6) << s.body;
+    }
+  }
+  EXPECT_GT(held, 5U);
 }
 
 }  // namespace
