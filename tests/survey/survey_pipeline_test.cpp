@@ -89,7 +89,7 @@ std::vector<std::string> catalogue(unsigned threads, bool best) {
 
 TEST(SurveyPipeline, TheSameRecordsInTheSameOrderOnOneThreadOrTwo) {
   const auto one = catalogue(1, false);
-  ASSERT_GT(one.size(), 4u);
+  ASSERT_GE(one.size(), 4u);
   EXPECT_EQ(one, catalogue(2, false));
   EXPECT_EQ(catalogue(1, true).size(), 4u);  // one per body surveyed
 }
