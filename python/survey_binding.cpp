@@ -281,6 +281,8 @@ std::string value_text(tandem::SurveySetting setting, const tandem::SurveyOption
       return py::repr(py::float_(o.body_mass));
     case tandem::SurveySetting::star_mass:
       return py::repr(py::float_(planets.star_mass));
+    case tandem::SurveySetting::tolerance:
+      return py::repr(py::float_(o.tolerance));
     case tandem::SurveySetting::perturber:
       break;
   }
@@ -299,6 +301,8 @@ const char* python_name(tandem::SurveySetting setting) {
       return "body_mass";
     case tandem::SurveySetting::star_mass:
       return "star_mass";
+    case tandem::SurveySetting::tolerance:
+      return "tolerance";
     case tandem::SurveySetting::perturber:
       break;
   }
@@ -309,8 +313,11 @@ py::object survey(const py::object& frame, std::optional<std::string> perturber,
                   std::pair<int, int> order, int max_k2, double window, double body_mass,
                   const std::string& elements, std::optional<std::filesystem::path> planets_file,
                   std::optional<double> star_mass, bool best, unsigned threads, bool nbody,
-                  const std::string& integrate, std::optional<double> length, bool strict) {
+                  const std::string& integrate, std::optional<double> length, bool strict,
+                  bool exact, double tolerance) {
   tandem::SurveyOptions o;
+  o.exact = exact;
+  o.tolerance = tolerance;
   o.order_min = order.first;
   o.order_max = order.second;
   o.max_k2 = max_k2;
@@ -432,11 +439,12 @@ stops the reading, also while it waits for input from a pipe.)");
         "order"_a = std::pair<int, int>{0, 4}, "max_k2"_a = 20, "window"_a = 0.5,
         "body_mass"_a = 1e-12, "elements"_a = "barycentric", "planets"_a = py::none(),
         "star_mass"_a = py::none(), "best"_a = false, "threads"_a = 0, "nbody"_a = false,
-        "integrate"_a = "perturber", "length"_a = py::none(), "strict"_a = false,
+        "integrate"_a = "perturber", "length"_a = py::none(), "strict"_a = false, "exact"_a = false,
+        "tolerance"_a = 1e-8,
         R"(survey(bodies, perturber=None, order=(0, 4), max_k2=20, window=0.5,
        body_mass=1e-12, elements="barycentric", planets=None, star_mass=None,
        best=False, threads=0, nbody=False, integrate="perturber", length=None,
-       strict=False) -> pandas.DataFrame
+       strict=False, exact=False, tolerance=1e-8) -> pandas.DataFrame
 
 For each body (a DataFrame as read_bodies gives), every resonance K2:K1 with the perturber
 whose nominal location lies within `window` au of the body's a, solved as tandem.solve
@@ -451,7 +459,10 @@ run shorter than two of the model's periods, or than one per window for transien
 integrate "perturber", "giants" or planet names joined by commas; length in years (None: 10 000 for a body inside Jupiter with Jupiter as perturber,
 100 000 otherwise). planets: a CSV with mass_msun per planet (default: JPL's approximate
 elements of the eight planets), with star_mass its star's mass (default 1). best=True:
-one row per body.
+one row per body. R(sigma) is sampled adaptively within `tolerance` (relative to the curve's
+depth) and candidates that cannot hold the body are not solved (docs/survey.md, "The fast
+model"); exact=True samples every instant and solves every candidate, as tandem-survey
+--exact does.
 
 A body the survey cannot take (e outside 0 <= e < 1, i outside 0..180, a not above 0, a
 negative mass, a missing number: None or NaN, except mass_msun where NaN means none given)

@@ -56,7 +56,12 @@ std::string_view reason(BodyRule rule);
 // "mass_msun".
 std::string_view column_name(BodyField field);
 
-enum class SurveySetting { order, max_k2, window, body_mass, star_mass, perturber };
+enum class SurveySetting { order, max_k2, window, body_mass, star_mass, tolerance, perturber };
+
+// The adaptive sampling's tolerance: below 1e-14 the sums' rounding decides, above 1e-2
+// the curve's shape would.
+inline constexpr double min_tolerance = 1e-14;
+inline constexpr double max_tolerance = 1e-2;
 
 // The first option out of range, in the order of the enumeration above.
 std::optional<SurveySetting> check_survey_options(const SurveyOptions& options,

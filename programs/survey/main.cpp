@@ -154,7 +154,7 @@ int run(int argc, char** argv) {
   app->add_option("--tolerance", s.options.tolerance,
                   "Adaptive sampling: the change of R allowed between two strides, relative to "
                   "the curve's depth (default 1e-8)")
-      ->check(CLI::PositiveNumber);
+      ->check(setting_number(SurveySetting::tolerance));
   app->add_flag("--best", s.best,
                 "One row per body: the candidate whose zone holds it (the deepest), or none");
   app->add_option("--format", format, "csv (default) or jsonl");

@@ -77,20 +77,48 @@ std::string body_text(const SurveyedBody& b, bool nbody, bool best,
 // What decides the rows of a survey, for the parts of one to recognise each other.
 SurveyIdentity identity_of(const SurveySettings& s) {
   const SurveyOptions& o = s.options;
-  return {{"version", tandem::version},
-          {"format", s.format == common::Format::csv ? "csv" : "jsonl"},
-          {"bodies", file_fingerprint(s.bodies)},
-          {"bodies_format", bodies_format_name(s.bodies_format)},
-          {"planets", s.planets_file ? file_text(*s.planets_file) : std::string("standard")},
-          {"star_mass", s.star_mass},
-          {"perturber", o.perturber.value_or("")},
-          {"order", {o.order_min, o.order_max}},
-          {"max_k2", o.max_k2},
-          {"window_au", o.window_au},
-          {"body_mass", o.body_mass},
-          {"elements", o.elements == ElementsKind::barycentric ? "barycentric" : "heliocentric"},
-          {"best", s.best},
-          {"nbody", s.nbody ? nbody_identity(s.nbody_options) : nlohmann::ordered_json()}};
+  SurveyIdentity id = {
+      {"version", tandem::version},
+      {"format", s.format == common::Format::csv ? "csv" : "jsonl"},
+      {"bodies", file_fingerprint(s.bodies)},
+      {"bodies_format", bodies_format_name(s.bodies_format)},
+      {"planets", s.planets_file ? file_text(*s.planets_file) : std::string("standard")},
+      {"star_mass", s.star_mass},
+      {"perturber", o.perturber.value_or("")},
+      {"order", {o.order_min, o.order_max}},
+      {"max_k2", o.max_k2},
+      {"window_au", o.window_au},
+      {"body_mass", o.body_mass},
+      {"elements", o.elements == ElementsKind::barycentric ? "barycentric" : "heliocentric"},
+      {"best", s.best},
+      {"nbody", s.nbody ? nbody_identity(s.nbody_options) : nlohmann::ordered_json()}};
+  // A CSV's columns and epoch form, where given, decide which numbers are read; left to the
+  // header they add nothing, so that the identity is the one parts always had.
+  const BodiesColumns& c = s.bodies_columns;
+  const std::pair<const char*, const std::optional<std::string>*> mapped[] = {
+      {"name", &c.name},
+      {"epoch", &c.epoch},
+      {"a", &c.a},
+      {"e", &c.e},
+      {"i", &c.i},
+      {"node", &c.node},
+      {"argperi", &c.argperi},
+      {"mean_anomaly", &c.mean_anomaly},
+      {"mass", &c.mass}};
+  for (const auto& [field, column] : mapped) {
+    if (*column) {
+      id["bodies_columns"][field] = **column;
+    }
+  }
+  if (s.bodies_epoch != EpochForm::detect) {
+    id["bodies_epoch"] = epoch_form_name(s.bodies_epoch);
+  }
+  // Parts written before the adaptive sampling are exact ones and say nothing of it: an
+  // exact run says nothing either, so that its parts merge with theirs.
+  if (!o.exact) {
+    id["sampling"] = {{"tolerance", o.tolerance}};
+  }
+  return id;
 }
 
 }  // namespace
@@ -152,7 +180,7 @@ int run_survey(const SurveySettings& s) {
 
   try {
     CatalogueInput input(s.bodies, stop);
-    BodyReader reader(input.stream(), s.bodies_format);
+    BodyReader reader(input.stream(), {s.bodies_format, s.bodies_columns, s.bodies_epoch});
     // Standard input ("-") is compared as what it is: the output must not be it.
     std::vector<std::filesystem::path> reads{s.bodies};
     if (s.planets_file) {

@@ -105,7 +105,8 @@ std::optional<SurveySetting> check_survey_options(const SurveyOptions& o, const 
   const std::pair<SurveySetting, double> values[] = {{SurveySetting::max_k2, o.max_k2},
                                                      {SurveySetting::window, o.window_au},
                                                      {SurveySetting::body_mass, o.body_mass},
-                                                     {SurveySetting::star_mass, planets.star_mass}};
+                                                     {SurveySetting::star_mass, planets.star_mass},
+                                                     {SurveySetting::tolerance, o.tolerance}};
   for (const auto& [setting, value] : values) {
     if (!allowed(setting, value)) {
       return setting;
@@ -129,6 +130,8 @@ bool allowed(SurveySetting setting, double value) {
     case SurveySetting::body_mass:
     case SurveySetting::star_mass:
       return std::isfinite(value) && value > 0;
+    case SurveySetting::tolerance:
+      return value >= min_tolerance && value <= max_tolerance;
     case SurveySetting::perturber:
       break;
   }
@@ -146,6 +149,8 @@ std::string_view rule(SurveySetting setting) {
     case SurveySetting::body_mass:
     case SurveySetting::star_mass:
       return "a finite number above 0";
+    case SurveySetting::tolerance:
+      return "a number from 1e-14 to 1e-2";
     case SurveySetting::perturber:
       return "the name of one of the planets";
   }

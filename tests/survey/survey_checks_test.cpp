@@ -71,6 +71,8 @@ TEST(CheckSurveyOptions, RangesStarMassAndPerturber) {
       {[](SurveyOptions& o, Planets&) { o.window_au = NAN; }, SurveySetting::window},
       {[](SurveyOptions& o, Planets&) { o.body_mass = INFINITY; }, SurveySetting::body_mass},
       {[](SurveyOptions&, Planets& p) { p.star_mass = -1; }, SurveySetting::star_mass},
+      {[](SurveyOptions& o, Planets&) { o.tolerance = NAN; }, SurveySetting::tolerance},
+      {[](SurveyOptions& o, Planets&) { o.tolerance = 0.1; }, SurveySetting::tolerance},
       {[](SurveyOptions& o, Planets&) { o.perturber = "Pluto"; }, SurveySetting::perturber},
   };
   for (const auto& r : refused) {
