@@ -28,8 +28,10 @@ WidthEstimate estimate_widths(const System& system, const Resonance& resonance) 
   const PlanetarySystem elements = api::elements_of(system);
   const OrbitSetup orbits = setup_orbits(elements, resonance);
   const CurveScale scale = estimate_curve_scale(elements, resonance, orbits);
-  const ZoneWidths w = zone_widths(elements, resonance, orbits, scale.depth);
-  return {w.a1, w.a2};
+  // Near close approaches 36 points can miss the depth by far: the largest value of all,
+  // close approaches included, keeps the estimate on the wide side there.
+  const ZoneWidths w = zone_widths(elements, resonance, orbits, scale.reach);
+  return {w.a1, w.a2, scale.approached};
 }
 
 Result solve(const System& system, const Resonance& resonance, const SolveOptions& options) {

@@ -423,9 +423,11 @@ CurveScale estimate_curve_scale(const PlanetarySystem& system, const Resonance& 
       hi = any_hi ? std::max(hi, r) : r;
       any_hi = true;
     }
+    scale.approached = scale.approached || c.approached();
   }
   scale.mean = total / (isimax / every);
   scale.depth = std::max(any_hi ? hi - lo : top - lo, depth_floor * std::fabs(scale.mean));
+  scale.reach = top - lo;
   if (counts != nullptr) {
     counts->instants += c.evaluated();
   }

@@ -36,6 +36,8 @@ namespace tandem {
 struct CurveScale {
   double depth = 0;
   double mean = 0;
+  double reach = 0;         // Rmax over every point taken, close approaches too, less Rmin
+  bool approached = false;  // the planets may come within 3 mutual Hill radii at some point
 };
 
 // Planet-1 instants evaluated and grid points computed exactly.
