@@ -22,6 +22,12 @@
 // body placed at exact resonance) and as planet 2 outside it (the body's a2 placed so
 // that the perturber's a1 at exact resonance is the perturber's own a, as tandem-scan
 // --place planet2 does). The angles: src/survey/angles.hpp.
+// Sampling: options.exact solves every candidate as tandem::solve does by default, bit for
+// bit; otherwise R(sigma) is sampled adaptively within options.tolerance
+// (tandem::Sampling::adaptive) and a candidate is not solved, nor listed, when it lies in the
+// perturber's chaotic zone (|a_nominal - a_p| < 1.3 mu^(2/7) a_p, the 1:1 aside) or the body
+// stands farther than three half-widths of its estimated zone from exact resonance
+// (docs/survey.md, "The fast model").
 
 #include <optional>
 #include <string>
