@@ -10,16 +10,19 @@
 # The catalogue is survey.csv, byte for byte what one tandem-survey process writes.
 set -eu
 
-# ---- Sizing: set by the measured cost per body; the figures below are placeholders. ----
-# The cost of a body is that of its candidates' solves (about 10 ms of processor time per
-# unit of K2, docs/survey.md "Speed") and, by default, of its N-body check; measure it on a
-# sample with the same SURVEY options (e.g. 1 000 bodies of the file,
-# /usr/bin/time tandem-survey sample.csv $SURVEY --threads 1) and set:
+# ---- Sizing, from the cost per body measured on the development machine ----------------
+# A synthetic main belt (tools/synthetic-main-belt 100 --seed 1: made-up bodies, not real
+# data), surveyed with the defaults (the fast model; the N-body check over 10 000 years with
+# Jupiter), costs 0.071 s of processor time per body on one thread; a Jupiter Trojan 0.14 s,
+# a Hilda about 1.5 s (their curves meet Jupiter's close approaches). The MPC's 1.4 million
+# bodies, nearly all in the main belt: 1.4e6 x 0.075 s = 29 core-hours, plus about 2.5 for
+# the 5 500 Hildas and 13 000 Trojans. On 64 single-processor tasks, about 30 minutes each;
+# the limit leaves room for a slower machine and for a shard that gathers more Hildas.
 #   a task's wall time ~ BODIES_COUNT / SHARDS * SECONDS_PER_BODY / CPUS_PER_TASK, with margin.
-seconds_per_body=${SECONDS_PER_BODY:-MEASURE}  # processor seconds per body: the lead's figure
+seconds_per_body=${SECONDS_PER_BODY:-0.075}    # processor seconds per body, measured
 shards=${SHARDS:-64}                           # tasks of the array
-cpus_per_task=${CPUS_PER_TASK:-4}              # processors per task
-time_limit=${TIME_LIMIT:-24:00:00}             # wall time of one task
+cpus_per_task=${CPUS_PER_TASK:-1}              # processors per task
+time_limit=${TIME_LIMIT:-02:00:00}             # wall time of one task
 # ------------------------------------------------------------------------------------------
 
 here=$(cd "$(dirname "$0")" && pwd)

@@ -10,7 +10,7 @@
 set -eu
 survey=${TANDEM_SURVEY:-tandem-survey}
 bodies=${BODIES:-MPCORB.DAT.gz}
-what=${SURVEY:---order 1-4 --max-k2 10}
+what=${SURVEY:-}
 # shellcheck disable=SC2086
 exec "$survey" "$bodies" $what --shard "$SLURM_ARRAY_TASK_ID/$SLURM_ARRAY_TASK_COUNT" \
   --output "parts/part-$SLURM_ARRAY_TASK_ID.csv"
