@@ -18,17 +18,14 @@ Result solve(const System& system, const Resonance& resonance, const SolveOption
 OrbitQuantities resonant_orbits(const System& system, const Resonance& resonance);
 
 // A first look at a resonance, far cheaper than solve, for ruling out candidates: the full
-// widths in a1 and a2 (au) that solve would give for the depth of R(sigma) estimated at every
-// tenth degree of sigma with a coarse sampling of the cycle, Rmax taken over every point,
-// close approaches too (where solve leaves them out). An estimate, not a result: the true
-// extremes may lie between the points taken.
-// Throws InvalidInput as solve does.
+// widths in a1 and a2 (au) that solve would give for the depth of R(sigma) estimated with a
+// coarse sampling of the cycle at every tenth degree of sigma, or at every degree where the
+// planets come near each other, Rmax taken over every point, close approaches too (where
+// solve leaves them out). An estimate, not a result. Throws InvalidInput as solve does.
 struct WidthEstimate {
   double width_a1 = 0;
   double width_a2 = 0;
-  // Whether the planets may come within three mutual Hill radii at some point taken: there
-  // the few points and instants may miss the depth by far, and the estimate says little.
-  bool close_encounter = false;
+  bool close_encounter = false;  // the planets may come within 3 mutual Hill radii
 };
 WidthEstimate estimate_widths(const System& system, const Resonance& resonance);
 

@@ -27,9 +27,13 @@ WidthEstimate estimate_widths(const System& system, const Resonance& resonance) 
   refuse_invalid(system, resonance);
   const PlanetarySystem elements = api::elements_of(system);
   const OrbitSetup orbits = setup_orbits(elements, resonance);
-  const CurveScale scale = estimate_curve_scale(elements, resonance, orbits);
-  // Near close approaches 36 points can miss the depth by far: the largest value of all,
-  // close approaches included, keeps the estimate on the wide side there.
+  CurveScale scale = estimate_curve_scale(elements, resonance, orbits);
+  // Near close approaches the curve has narrow peaks that every tenth sigma can miss by far:
+  // there every sigma is taken, and Rmax over every one, close approaches too, keeps the
+  // estimate on the wide side.
+  if (scale.approached) {
+    scale = estimate_curve_scale(elements, resonance, orbits, nullptr, 1);
+  }
   const ZoneWidths w = zone_widths(elements, resonance, orbits, scale.reach);
   return {w.a1, w.a2, scale.approached};
 }

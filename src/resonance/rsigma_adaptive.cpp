@@ -401,7 +401,7 @@ bool interpolate_between(RCurve& curve, double allowed) {
 }  // namespace
 
 CurveScale estimate_curve_scale(const PlanetarySystem& system, const Resonance& resonance,
-                                const OrbitSetup& orbits, AdaptiveCounts* counts) {
+                                const OrbitSetup& orbits, AdaptiveCounts* counts, int every) {
   CurveScale scale;
   if (!table_holds(orbits)) {
     return scale;
@@ -412,8 +412,10 @@ CurveScale estimate_curve_scale(const PlanetarySystem& system, const Resonance& 
   double top = 0;  // anywhere: the depth of a curve that has no point away from them
   bool any_hi = false;
   double total = 0;
-  constexpr int every = 10;
+  every = std::clamp(every, 1, isimax);
+  int taken = 0;
   for (int i = 0; i < isimax; i += every) {
+    ++taken;
     c.begin(i);
     const double r = stride_sums(c, 1).fine / c.count();
     total = total + r;
@@ -425,7 +427,7 @@ CurveScale estimate_curve_scale(const PlanetarySystem& system, const Resonance& 
     }
     scale.approached = scale.approached || c.approached();
   }
-  scale.mean = total / (isimax / every);
+  scale.mean = total / taken;
   scale.depth = std::max(any_hi ? hi - lo : top - lo, depth_floor * std::fabs(scale.mean));
   scale.reach = top - lo;
   if (counts != nullptr) {

@@ -31,8 +31,8 @@
 namespace tandem {
 
 // The curve's depth Rmax - Rmin (Rmax away from close approaches, as the analysis takes it)
-// and its mean, from 36 values of sigma (every 10 degrees) at strides 200 and 100. depth
-// has a floor of 1e-13*|mean|, near the rounding of the sums.
+// and its mean, from every `every`-th sigma (default every tenth: 36 values) at strides 200
+// and 100. depth has a floor of 1e-13*|mean|, near the rounding of the sums.
 struct CurveScale {
   double depth = 0;
   double mean = 0;
@@ -47,7 +47,8 @@ struct AdaptiveCounts {
 };
 
 CurveScale estimate_curve_scale(const PlanetarySystem& system, const Resonance& resonance,
-                                const OrbitSetup& orbits, AdaptiveCounts* counts = nullptr);
+                                const OrbitSetup& orbits, AdaptiveCounts* counts = nullptr,
+                                int every = 10);
 
 RCurve evaluate_rsigma_adaptive(const PlanetarySystem& system, const Resonance& resonance,
                                 const OrbitSetup& orbits, double tolerance, const CurveScale& scale,

@@ -219,8 +219,7 @@ SurveyRow solved_row(const Body& original, const Frame& f, int k2, int k1, Side 
 // resonances overlap about the perturber (the 1:1 aside), whose chaos no resonance survives,
 // Wisdom (1980), AJ 85, 1122: |a - a_p| < 1.3 mu^(2/7) a_p; or the body stands farther from
 // exact resonance than reach_widths half-widths of the zone at its estimated depth, where no
-// trajectory of the model can librate (the zone is widest at its stable point). A curve with
-// close approaches is never ruled out by its estimate, which may miss its depth by far.
+// trajectory of the model can librate (the zone is widest at its stable point).
 enum class Screening { kept, chaotic_zone, out_of_reach };
 
 constexpr double chaotic_zone_factor = 1.3;
@@ -237,9 +236,8 @@ Screening screen(const Frame& f, int k2, int k1, Side side, double a_nominal) {
   const WidthEstimate w = estimate_widths(system, res);
   const double a_res = side == Side::inside ? resonant_orbits(system, res).a1 : system.planet2.a;
   const double width = side == Side::inside ? w.width_a1 : w.width_a2;
-  return !w.close_encounter && std::fabs(f.body.a - a_res) > reach_widths * (width / 2)
-             ? Screening::out_of_reach
-             : Screening::kept;
+  return std::fabs(f.body.a - a_res) > reach_widths * (width / 2) ? Screening::out_of_reach
+                                                                  : Screening::kept;
 }
 
 }  // namespace
