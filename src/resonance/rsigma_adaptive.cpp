@@ -273,11 +273,7 @@ class GridPoints {
  public:
   GridPoints(const PlanetarySystem& system, const Resonance& resonance, const OrbitSetup& orbits,
              double allowed)
-      : system_(system),
-        resonance_(resonance),
-        orbits_(orbits),
-        sampler_(system, resonance, orbits),
-        allowed_(allowed * sampler_.count()) {}
+      : sampler_(system, resonance, orbits), allowed_(allowed * sampler_.count()) {}
 
   CycleSampler& sampler() { return sampler_; }
 
@@ -310,9 +306,6 @@ class GridPoints {
   }
 
  private:
-  const PlanetarySystem& system_;
-  const Resonance& resonance_;
-  const OrbitSetup& orbits_;
   CycleSampler sampler_;
   double allowed_;  // on the sums over the cycle
 };

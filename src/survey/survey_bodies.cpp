@@ -28,6 +28,8 @@ const char* setting_name(SurveySetting setting) {
       return "body_mass";
     case SurveySetting::star_mass:
       return "the star's mass";
+    case SurveySetting::tolerance:
+      return "tolerance";
     case SurveySetting::perturber:
       return "perturber";
   }
