@@ -14,8 +14,6 @@
 namespace tandem {
 namespace {
 
-// The changes between strides count as shrinking geometrically below this ratio.
-constexpr double max_ratio = 0.0;
 // The strides tried in turn, each a multiple of the next; every one divides 1000.
 constexpr std::array<int, 5> strides{200, 100, 50, 25, 5};
 // The floor of the depth, relative to |<R>|: the sums round at about this level.
@@ -285,22 +283,18 @@ class GridPoints {
 
   Outcome compute(int i, RCurve& curve) {
     sampler_.begin(i);
-    double previous = 0;
     for (std::size_t k = 1; k < strides.size(); ++k) {
       const StrideSums sums = stride_sums(sampler_, k);
-      const double change = std::fabs(sums.fine - sums.coarse);
-      // The change between two strides is about the error of the coarser sum. Once the
-      // changes shrink geometrically, the finer sum's error is about the change times the
-      // last ratio of changes.
-      const double ratio = k > 1 && previous > 0 ? change / previous : 1.0;
-      const double error = ratio <= max_ratio ? change * ratio : change;
-      if (error <= allowed_) {
+      // The change between two strides is about the error of the coarser sum, and so more
+      // than that of the finer one. (Taking the finer one's as the change times the last
+      // ratio of changes, as geometric convergence would allow, let errors of ten times the
+      // tolerance through beside close approaches.)
+      if (std::fabs(sums.fine - sums.coarse) <= allowed_) {
         curve.rp[i] = sums.fine / sampler_.count();
         curve.md[i] = sampler_.closest();
         curve.ace[i] = sampler_.close();
         return {true, sampler_.approached()};
       }
-      previous = change;
     }
     return {false, true};
   }

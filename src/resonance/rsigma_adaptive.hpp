@@ -14,14 +14,21 @@
 //   it converges geometrically. Each sigma takes every s-th of those same instants for
 //   s = 200, 100, 50, 25, 5 in turn and stops at the first s whose sum differs from the sum
 //   at the coarser stride before it by at most tolerance*depth (the difference over-states
-//   the error of the finer sum); a sigma that no stride settles is computed exactly
-//   (evaluate_rsigma_point), bit for bit.
+//   the error of the finer sum).
 //   Close approaches are located, not sampled: between two instants taken, the planets'
 //   separation is bounded below by the straight-line motion from either end, less the
 //   largest relative acceleration of two Keplerian orbits (at both perihelia) times
 //   (gap/2)^2/2. Every stretch of the cycle where that bound falls below the close-encounter
 //   distance is summed over all its instants, as the exact curve sums them; so no instant
-//   of the exact curve closer than rhtol mutual Hill radii can be skipped.
+//   of the exact curve closer than rhtol mutual Hill radii can be skipped. The stretches
+//   summed at a stride carry the trapezoid rule's end corrections, so that they meet those
+//   summed over every instant without a step.
+//   Every fifth sigma is computed first; where none of them comes near an approach (with a
+//   margin for the sigma between) and the trigonometric interpolant of every tenth matches
+//   the fifths within the tolerance, the sigma between are interpolated, else computed.
+//   The sigma that no stride settles are computed by evaluate_rsigma_at, bit for bit; a
+//   curve where a third of the first sigma are unsettled (approaches all round) is
+//   computed by evaluate_rsigma whole.
 //   One thread per curve: the survey shares bodies among threads instead.
 
 #include <cstdint>
