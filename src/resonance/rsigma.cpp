@@ -14,6 +14,7 @@
 #include "orbit/constants.hpp"
 #include "orbit/kepler.hpp"
 #include "orbit/orbit_state.hpp"
+#include "resonance/cycle_sample.hpp"
 #include "resonance/kepler_lanes.hpp"
 #include "resonance/resonant_longitude.hpp"
 #include "resonance/sigma_order.hpp"
@@ -44,51 +45,22 @@ struct SigmaPoint {
   bool close = false;
 };
 
-// What the samples of one sigma value share. m1m2 and direct_factor are the left-most
-// products of m1*m2*v1v2/mst and kg2*m1*m2/delta, formed first by those terms anyway.
-struct SampleConstants {
-  OrbitFactors f1;
-  double close_distance;
-  double rhs;
-  double mst;
-  double m1m2;
-  double direct_factor;
-};
-
 SampleConstants sample_constants(const GridInputs& in) {
-  return {in.factors1, in.rhs * rhtol, in.rhs, in.mst, in.sm1 * in.sm2, kg2 * in.sm1 * in.sm2};
+  return sample_constants(in.factors1, in.rhs, in.mst, in.sm1, in.sm2);
 }
 
 // Running values over the cycle, updated sample by sample in order.
 struct CycleSums {
   double rtot = 0;
-  double mindis = 9999999.0;  // beyond any distance in Hill radii
-  bool close = false;
+  Approach approach;
 };
 
 // One sample, from planet 1's state and planet 2's tabulated state.
 inline void add_sample(const SampleConstants& c, const Planet2Sample& s2, const OrbitState& s1,
                        CycleSums& sums) {
-  const double dx = s1.pos.x - s2.x;
-  const double dy = s1.pos.y - s2.y;
-  const double dz = s1.pos.z - s2.z;
-  const double delta = std::sqrt(dx * dx + dy * dy + dz * dz);
-  if (delta < c.close_distance) {
-    sums.close = true;
-  }
-  const double delrh = delta / c.rhs;
-  if (delrh < sums.mindis) {
-    sums.mindis = delrh;
-  }
-  const double v1v2 = s1.vel.x * s2.xp + s1.vel.y * s2.yp + s1.vel.z * s2.zp;
-  const double rind = -(c.m1m2 * v1v2 / c.mst);  // no kg2: the velocities carry it
-  const double rdir = c.direct_factor / delta;
-  const double rper = rdir + rind;
-  sums.rtot = sums.rtot + rper;
-}
-
-inline OrbitState planet1_state(const SampleConstants& c, double aex1) {
-  return state_on_orbit(c.f1, std::cos(aex1), std::sin(aex1));
+  const SampleTerms t = sample_terms(c, s2, s1);
+  note_distance(c, t.delta, sums.approach);
+  sums.rtot = sums.rtot + t.r;
 }
 
 // The plain evaluation. Samples go through in blocks: every mean anomaly of the block,
@@ -123,7 +95,7 @@ SigmaPoint average_over_cycle_plain(const GridInputs& in, double acrit) {
       add_sample(c, table[first + k], planet1_state(c, aex1[k]), sums);
     }
   }
-  return {sums.rtot / in.ipasos, sums.mindis, sums.close};
+  return {sums.rtot / in.ipasos, sums.approach.mindis, sums.approach.close};
 }
 
 // The same average with planet 1's states reused and the remaining solutions
@@ -187,7 +159,7 @@ SigmaPoint average_over_cycle_reusing(const GridInputs& in, double acrit, Planet
     counts.samples += count;
     counts.hits += count - open;
   }
-  return {sums.rtot / in.ipasos, sums.mindis, sums.close};
+  return {sums.rtot / in.ipasos, sums.approach.mindis, sums.approach.close};
 }
 
 // A thread's cache, if the memory is to be had; without it the thread solves every sample.

@@ -9,6 +9,7 @@
 #include "orbit/kepler.hpp"
 #include "orbit/orbit_state.hpp"
 #include "orbit/planet2_table.hpp"
+#include "resonance/cycle_sample.hpp"
 #include "resonance/resonant_longitude.hpp"
 
 namespace tandem {
@@ -51,17 +52,13 @@ class CycleSampler {
   CycleSampler(const PlanetarySystem& system, const Resonance& resonance, const OrbitSetup& orbits)
       : planet2_(orbits.planet2),
         factors2_(orbit_factors(orbits.planet2)),
-        factors1_(orbit_factors(orbits.planet1)),
+        c_(sample_constants(orbit_factors(orbits.planet1), orbits.rhs, system.mst,
+                            system.planet1.sm, system.planet2.sm)),
         k1_(resonance.k1),
         k2_(resonance.k2),
         p1_(orbits.planet1.p),
         p1g_(orbits.planet1.pg),
         e1_(orbits.planet1.e),
-        mst_(system.mst),
-        m1m2_(system.planet1.sm * system.planet2.sm),
-        direct_factor_(kg2 * system.planet1.sm * system.planet2.sm),
-        close_distance_(orbits.rhs * rhtol),
-        rhs_(orbits.rhs),
         count_(orbits.ipasos),
         table_(static_cast<std::size_t>(count_)),
         solved_(static_cast<std::size_t>(count_), false),
@@ -86,8 +83,7 @@ class CycleSampler {
     acrit_ = (static_cast<double>(grid_index) / isimax) * 360;
     tetar_ = resonant_offset(k1_, k2_, p1g_, acrit_);
     ++sigma_;
-    mindis_ = 9999999.0;
-    close_ = false;
+    approach_ = Approach{};
     approached_ = false;
   }
 
@@ -116,7 +112,7 @@ class CycleSampler {
     const double line = std::min(straight_line_minimum(a.pos, a.vel, half),
                                  straight_line_minimum(b.pos, back, half));
     const double bound = line - acceleration_ * half * half / 2;
-    const bool may = bound < close_distance_ * (1 + bound_margin) + guard_;
+    const bool may = bound < c_.close_distance * (1 + bound_margin) + guard_;
     approached_ = approached_ || may;
     return may;
   }
@@ -129,8 +125,8 @@ class CycleSampler {
   double guard_for(double degrees) const { return guard_per_degree_ * degrees; }
   bool approached() const { return approached_; }
 
-  double closest() const { return mindis_; }
-  bool close() const { return close_; }
+  double closest() const { return approach_.mindis; }
+  bool close() const { return approach_.close; }
 
  private:
   const Planet2Sample& planet2(int i2) {
@@ -146,36 +142,17 @@ class CycleSampler {
   Instant evaluate(int i2) {
     const Planet2Sample& s2 = planet2(i2);
     const double am1 = planet1_mean_anomaly(k1_, k2_, tetar_, p1_, s2.la);
-    const double aex1 = solkep(e1_, am1).e;
-    const OrbitState s1 = state_on_orbit(factors1_, std::cos(aex1), std::sin(aex1));
-    Instant in;
-    const double dx = s1.pos.x - s2.x;
-    const double dy = s1.pos.y - s2.y;
-    const double dz = s1.pos.z - s2.z;
-    in.delta = std::sqrt(dx * dx + dy * dy + dz * dz);
-    if (in.delta < close_distance_) {
-      close_ = true;
-    }
-    const double delrh = in.delta / rhs_;
-    if (delrh < mindis_) {
-      mindis_ = delrh;
-    }
-    const double v1v2 = s1.vel.x * s2.xp + s1.vel.y * s2.yp + s1.vel.z * s2.zp;
-    const double rind = -(m1m2_ * v1v2 / mst_);
-    const double rdir = direct_factor_ / in.delta;
-    in.r = rdir + rind;
-    in.pos = {dx, dy, dz};
-    in.vel = {s1.vel.x - s2.xp, s1.vel.y - s2.yp, s1.vel.z - s2.zp};
+    const OrbitState s1 = planet1_state(c_, solkep(e1_, am1).e);
+    const SampleTerms t = sample_terms(c_, s2, s1);
+    note_distance(c_, t.delta, approach_);
     ++evaluated_;
-    return in;
+    return {t.r, t.delta, t.rel, {s1.vel.x - s2.xp, s1.vel.y - s2.yp, s1.vel.z - s2.zp}};
   }
 
   const Orbit& planet2_;
   OrbitFactors factors2_;
-  OrbitFactors factors1_;
+  SampleConstants c_;
   double k1_, k2_, p1_, p1g_, e1_;
-  double mst_, m1m2_, direct_factor_;
-  double close_distance_, rhs_;
   int count_;
   double step_days_ = 0;
   double acceleration_ = 0;
@@ -189,8 +166,7 @@ class CycleSampler {
   int sigma_ = 0;
   double acrit_ = 0;
   double tetar_ = 0;
-  double mindis_ = 0;
-  bool close_ = false;
+  Approach approach_;
   std::uint64_t evaluated_ = 0;
 };
 
